@@ -1,0 +1,236 @@
+// Measures what a customer waits for: the start of the program, and every order operation on
+// a long order. Figures are medians of repeated runs, with ratios against a baseline measured
+// in the same run, so they compare across machines.
+#include "application.h"
+#include "desktop.h"
+#include "order1.h"
+#include "ui_order1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Answers every box silently and hands nothing on.
+class SilentDesktop : public Desktop {
+public:
+    void showMessage(QWidget*, const QString&) override {}
+    Answer confirm(QWidget*, const QString&) override { return Answer::No; }
+    void showError(QWidget*, const QString& text) override
+    {
+        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
+    }
+    bool openMailRequest(const QByteArray& request) override
+    {
+        lastRequestSize = request.size();
+        return true;
+    }
+    void startEditor(const QString&) override {}
+    qsizetype lastRequestSize = 0;
+};
+
+long peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The two start-up children: each ends right after its window's first activation and reports
+// its peak memory.
+int runStartupChild(bool baseline)
+{
+    int argc = 1;
+    char name[] = "order_bench";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    SilentDesktop desktop;
+    Ui_TForm_order baselineUi;
+    std::unique_ptr<QDialog> window;
+    if (baseline) {
+        // The same widgets of the same kinds, and nothing else.
+        window = std::make_unique<QDialog>(nullptr, Qt::Window);
+        baselineUi.setupUi(window.get());
+    } else {
+        InitialiseApplication();
+        window = std::make_unique<TForm_order>(desktop);
+    }
+    QObject::connect(&app, &QGuiApplication::focusWindowChanged, &app, [&] {
+        if (window->isActiveWindow())
+            QTimer::singleShot(0, &app, [&] {
+                std::printf("%ld\n", peakMemoryKb());
+                app.quit();
+            });
+    });
+    window->show();
+    window->activateWindow();
+    return app.exec();
+}
+
+struct StartupFigures {
+    double medianMs;
+    double peakKb;
+};
+
+StartupFigures measureStartup(const QString& self, const QString& mode, int runs)
+{
+    std::vector<double> times;
+    std::vector<double> peaks;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        QElapsedTimer clock;
+        clock.start();
+        child.start(self, {mode});
+        child.waitForFinished(30000);
+        times.push_back(clock.nsecsElapsed() / 1e6);
+        peaks.push_back(child.readAllStandardOutput().trimmed().toDouble());
+    }
+    return {median(times), median(peaks)};
+}
+
+// Runs an operation a few times on the window as it stands and gives the median in ms.
+double timeOperation(const std::function<void()>& prepare, const std::function<void()>& work,
+                     int runs = 7)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        times.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+std::vector<std::string> orderOfLines(int count)
+{
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        lines.push_back("1 Qorvex Update (Win32/64) English #" + std::to_string(100000 + i) +
+                        " : 40.00 EUR");
+    return lines;
+}
+
+struct ScaleFigures {
+    QString name;
+    double at10k;
+    double at100k;
+};
+
+// One window per order size; each operation starts from the same text.
+std::vector<ScaleFigures> measureAtScale()
+{
+    std::vector<ScaleFigures> figures;
+    const QStringList names = {"+",          "---->",          "Order Updates",
+                               "mail request", "write outwin.txt", "save order.qzo",
+                               "load order.qzo"};
+    for (const QString& name : names)
+        figures.push_back({name, 0, 0});
+
+    for (int lines : {10000, 100000}) {
+        SilentDesktop desktop;
+        TForm_order window(desktop);
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+        if (!window.activated())
+            window.FormActivate();
+
+        const std::vector<std::string> text = orderOfLines(lines);
+        // A licence table of 1,000 filled rows.
+        window.StringGrid_lizenzen->setRowCount(1000);
+        for (int row = 1; row <= 1000; ++row) {
+            window.StringGrid_lizenzen->setCell(1, row, QStringLiteral("Qorvex"));
+            window.StringGrid_lizenzen->setCell(2, row, QString::number(4000 + row));
+        }
+        window.Edit_vatno->setText(QStringLiteral("DE123456789"));
+        auto reset = [&] {
+            window.orderText().setLines(text);
+        };
+        auto withNetSum = [&] {
+            reset();
+            window.Button_add->click();
+        };
+        const double results[] = {
+            timeOperation(reset, [&] { window.Button_add->click(); }),
+            timeOperation(withNetSum, [&] { window.Button_zahlung->click(); }),
+            timeOperation(reset, [&] { window.Button_orderupdates->click(); }),
+            timeOperation(reset, [&] { window.SendOrderByMail(); }),
+            timeOperation(reset, [&] { window.OpenOrderInNotepad(); }),
+            timeOperation(reset, [&] { window.SaveOrderFile(); }),
+            timeOperation([&] { reset(); window.SaveOrderFile(); }, [&] { window.LoadOrderFile(); }),
+        };
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            (lines == 10000 ? figures[i].at10k : figures[i].at100k) = results[i];
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 2 && QByteArray(argv[1]) == "--startup-order")
+        return runStartupChild(false);
+    if (argc == 2 && QByteArray(argv[1]) == "--startup-baseline")
+        return runStartupChild(true);
+
+    QApplication app(argc, argv);
+    InitialiseApplication();
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+
+    const QString self = QApplication::applicationFilePath();
+    const int runs = 15;
+    // Warm the file cache before the first measured start.
+    measureStartup(self, QStringLiteral("--startup-baseline"), 2);
+    measureStartup(self, QStringLiteral("--startup-order"), 2);
+    const StartupFigures base = measureStartup(self, QStringLiteral("--startup-baseline"), runs);
+    const StartupFigures order = measureStartup(self, QStringLiteral("--startup-order"), runs);
+    std::printf("Start-up to the end of the first activation (median of %d runs)\n", runs);
+    std::printf("  baseline window   %8.1f ms  %8.0f KiB peak\n", base.medianMs, base.peakKb);
+    std::printf("  order window      %8.1f ms  %8.0f KiB peak\n", order.medianMs, order.peakKb);
+    std::printf("  ratio             %8.2f     %8.2f        (target: at most 1.15 each)\n",
+                order.medianMs / base.medianMs, base.peakKb > 0 ? order.peakKb / base.peakKb : 0.0);
+
+    std::printf("\nOperations on a long order (median of 7 runs; licence table of 1,000 rows)\n");
+    std::printf("  %-18s %12s %12s %8s\n", "operation", "10,000 lines", "100,000 lines", "ratio");
+    bool met = true;
+    for (const ScaleFigures& f : measureAtScale()) {
+        const double ratio = f.at10k > 0 ? f.at100k / f.at10k : 0;
+        const bool ok = f.at10k <= 5.0 && ratio <= 12.0;
+        met = met && ok;
+        std::printf("  %-18s %9.2f ms %10.2f ms %8.1f %s\n", qPrintable(f.name), f.at10k, f.at100k,
+                    ratio, ok ? "" : "  <- misses the target");
+    }
+    std::printf("\nTargets: each operation at most 5 ms at 10,000 lines and at most 12 x that at "
+                "100,000 lines: %s\n",
+                met ? "met" : "NOT met");
+    return 0;
+}
