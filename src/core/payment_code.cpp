@@ -1,0 +1,144 @@
+#include "core/payment_code.h"
+
+#include "core/mail_request.h"
+#include "core/seller.h"
+
+namespace velmaro {
+namespace {
+
+bool IsContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The length in bytes of the UTF-8 character starting at `at` (a stray continuation byte counts
+// as a character of its own, so no input stops the walk).
+std::size_t CharacterLength(std::string_view text, std::size_t at)
+{
+    std::size_t end = at + 1;
+    while (end < text.size() && IsContinuationByte(text[end]))
+        ++end;
+    return end - at;
+}
+
+// C0 controls, DEL, C1 controls and the Unicode line and paragraph separators: all of them
+// would break the line structure of the payload or show as boxes in a banking app.
+bool IsControlCharacter(std::string_view character)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
+    if (character.size() == 1)
+        return byte(0) < 0x20 || byte(0) == 0x7F;
+    if (character.size() == 2)
+        return byte(0) == 0xC2 && byte(1) < 0xA0;
+    return character == "\u2028" || character == "\u2029";
+}
+
+// Control characters as blanks, a CR LF pair as one; no blanks at either end.
+std::string OnOneLine(std::string_view text)
+{
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = CharacterLength(text, at);
+        const std::string_view character = text.substr(at, length);
+        const bool crLf = character == "\r" && text.substr(at + 1, 1) == "\n";
+        at += length + (crLf ? 1 : 0);
+        line += IsControlCharacter(character) ? std::string_view(" ") : character;
+    }
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(' ') + 1 - first);
+}
+
+// The longest front of the text that holds at most `characters` whole characters and `bytes`
+// bytes, with no blank left at its end.
+std::string_view Cut(std::string_view text, std::size_t characters, std::size_t bytes)
+{
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < text.size() && count < characters; ++count) {
+        const std::size_t next = end + CharacterLength(text, end);
+        if (next > bytes)
+            break;
+        end = next;
+    }
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    return text.substr(0, end);
+}
+
+} // namespace
+
+std::string RemittanceText(Date day, std::string_view company, std::string_view name)
+{
+    std::string party = OnOneLine(company);
+    if (party.empty())
+        party = OnOneLine(name);
+    std::string text = "Order " + IsoDate(day);
+    if (!party.empty())
+        text += " " + party;
+    return std::string(Cut(text, kRemittanceMaxCharacters, text.size()));
+}
+
+bool TransferAmountFits(Money total)
+{
+    const std::int64_t cents = total.roundedCents();
+    return cents >= kTransferCodeMinAmount.roundedCents() &&
+           cents <= kTransferCodeMaxAmount.roundedCents();
+}
+
+std::string TransferPayload(Money total, std::string_view remittance)
+{
+    std::string payload = "BCD\n" // service tag
+                          "002\n" // version: the BIC may be left out, but here it is given
+                          "1\n"   // character set: UTF-8
+                          "SCT\n";
+    payload += seller::kBic;
+    payload += '\n';
+    payload += seller::kName;
+    payload += '\n';
+    payload += seller::kIban;
+    payload += "\nEUR";
+    payload += PlainMoneyText(total);
+    // Neither a purpose code nor a structured creditor reference: the remittance text, which a
+    // reference would exclude, is what lets the seller match the payment to the order.
+    payload += "\n\n\n";
+    const std::size_t room =
+        payload.size() < kTransferCodeMaxBytes ? kTransferCodeMaxBytes - payload.size() : 0;
+    payload += Cut(remittance, kRemittanceMaxCharacters, room);
+    return payload;
+}
+
+PaymentCode PaymentCodeFor(const PaymentCodeInput& input, const MoneyFormat& format)
+{
+    PaymentCode code;
+    const std::string amount = MoneyTextEur(input.total, format);
+    switch (input.payment) {
+    case 0:
+        if (!TransferAmountFits(input.total)) {
+            code.status = PaymentCode::Status::AmountOutOfRange;
+            code.text = "There is no payment code for this order: a bank transfer code carries " +
+                        MoneyText(kTransferCodeMinAmount, format) + " to " +
+                        MoneyTextEur(kTransferCodeMaxAmount, format) + ", and the total is " +
+                        amount + ".";
+            return code;
+        }
+        code.payload =
+            TransferPayload(input.total, RemittanceText(input.day, input.company, input.name));
+        code.text =
+            "Scan with your banking app to pay " + amount + " to " + std::string(seller::kName);
+        break;
+    case 1:
+        code.payload = PayPalPaymentLink(input.total);
+        code.text = "Scan to pay " + amount + " with PayPal";
+        break;
+    default:
+        code.status = PaymentCode::Status::NoPaymentKind;
+        code.text = "There is no payment code for this order: it names no payment kind.";
+        return code;
+    }
+    code.status = PaymentCode::Status::Ready;
+    return code;
+}
+
+} // namespace velmaro
