@@ -37,6 +37,8 @@ public:
     void showMessage(QWidget*, const QString&) override {}
     Answer confirm(QWidget*, const QString&) override { return Answer::No; }
     Answer ask(QWidget*, const QString&) override { return Answer::No; }
+    Answer askDefaultNo(QWidget*, const QString&) override { return Answer::No; }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
     void showError(QWidget*, const QString& text) override
     {
         std::fprintf(stderr, "error box: %s\n", qPrintable(text));

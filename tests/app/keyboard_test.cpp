@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -97,7 +96,6 @@ void KeyboardTest::initTestCase()
 void KeyboardTest::wholeOrderAlongTheTabOrder()
 {
     WindowFixture f;
-    ModalWatch modals;
     TForm_order& w = f.window();
     w.ComboBox_paket->setFocus();
     QCOMPARE(controlWithFocus(), QStringLiteral("ComboBox_paket"));
@@ -226,7 +224,7 @@ void KeyboardTest::wholeOrderAlongTheTabOrder()
     QCOMPARE(w.orderText().count(), 7 + expected.size());
     QVERIFY(f.desktop.errors.isEmpty());
     QVERIFY(f.desktop.messages.isEmpty());
-    QVERIFY(modals.seen.isEmpty());
+    QVERIFY(f.desktop.offers.isEmpty() && f.desktop.printerChoices == 0);
 }
 
 void KeyboardTest::licenceTableByKeys()

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -27,7 +28,13 @@ namespace {
 // order window, not over the window, wherever that was moved.
 class CentredBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+               QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent)
+    {
+        // What a box says, a file name or an address, can be copied into a mail or a search.
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -154,6 +161,12 @@ Desktop::Answer SystemDesktop::ask(QWidget* parent, const QString& text)
     return answerOf(static_cast<QMessageBox::StandardButton>(box.exec()));
 }
 
+Desktop::Answer SystemDesktop::askDefaultNo(QWidget* parent, const QString& text)
+{
+    return answerOf(runBox(parent, QMessageBox::Question, QApplication::applicationName(), text,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No));
+}
+
 void SystemDesktop::showError(QWidget* parent, const QString& text)
 {
     runBox(parent, QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
@@ -216,6 +229,17 @@ QString SystemDesktop::chooseSaveFile(QWidget* parent, const QString& caption,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<int> Desktop::chooseOption(QWidget*, const QString&, const QStringList&, int)
+{
+    return std::nullopt;
+}
+
+bool SystemDesktop::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void SystemDesktop::copyToClipboard(const QString& text)
