@@ -6,7 +6,8 @@
 #include "form/ui_order1.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
-#include "platform/order_safeguard.h"
+#include "platform/folder_lock.h"
+#include "platform/recovery_writer.h"
 #include "platform/text_file.h"
 
 #include <QApplication>
@@ -235,8 +236,9 @@ RecoveryFigures measureRecovery(int lines)
 {
     RecoveryFigures figures{lines, 0, 0, 0, 0};
     SilentDesktop desktop;
-    OrderSafeguard safeguard;
-    safeguard.lockFolder();
+    FolderLock lock;
+    lock.take(QDir::currentPath());
+    RecoveryWriter safeguard(lock.folder());
     TForm_order window(desktop);
     window.setSafeguard(&safeguard);
     window.show();

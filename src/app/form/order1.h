@@ -12,7 +12,8 @@
 #include <memory>
 
 class Desktop;
-class OrderSafeguard;
+class ProgramEnds;
+class RecoveryWriter;
 class PaymentCodeWindow;
 class QComboBox;
 class QMenu;
@@ -110,10 +111,15 @@ public:
     void Button_saveClick();
     void Button_loadClick();
 
-    // The recovery copy. With a safeguard, the first activation offers a copy left by an ended
+    // The recovery copy. With a writer, the first activation offers a copy left by an ended
     // process in place of loading order.qzo, every change reaches a new copy, and the ends the
-    // customer chooses remove it. Without one (the window tests), none of this happens.
-    void setSafeguard(OrderSafeguard* safeguard) { safeguard_ = safeguard; }
+    // customer chooses remove it; a close while the session ends is not the customer's. Without
+    // one (the window tests), none of this happens.
+    void setSafeguard(RecoveryWriter* recovery, const ProgramEnds* ends = nullptr)
+    {
+        safeguard_ = recovery;
+        ends_ = ends;
+    }
     velmaro::RecoveryCopy recoveryCopy();
     void applyRecoveryCopy(velmaro::RecoveryCopy& copy);
     // Whether the window was ended by the customer: "OK" through to its end, "Cancel",
@@ -176,7 +182,8 @@ private:
     bool saved_ = false;
     bool mailed_ = false;
     bool activated_ = false;
-    OrderSafeguard* safeguard_ = nullptr;
+    RecoveryWriter* safeguard_ = nullptr;
+    const ProgramEnds* ends_ = nullptr;
     bool endedByCustomer_ = false;
 };
 

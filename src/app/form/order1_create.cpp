@@ -4,7 +4,7 @@
 #include "controls/amount_field.h"
 #include "core/errors.h"
 #include "platform/desktop.h"
-#include "platform/order_safeguard.h"
+#include "platform/recovery_writer.h"
 #include "controls/line_breaks.h"
 #include "platform/screen_scaling.h"
 

@@ -4,7 +4,8 @@
 #include "core/errors.h"
 #include "core/recovery_copy.h"
 #include "platform/desktop.h"
-#include "platform/order_safeguard.h"
+#include "platform/program_ends.h"
+#include "platform/recovery_writer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -154,7 +155,7 @@ void TForm_order::closeEvent(QCloseEvent* event)
 {
     // The close box is the customer's choice; a close that comes with the end of the session
     // is not, and keeps the copy.
-    if (event->spontaneous() && !(safeguard_ && safeguard_->sessionEnding()))
+    if (event->spontaneous() && !(ends_ && ends_->sessionEnding()))
         endByCustomer();
     QDialog::closeEvent(event);
 }
