@@ -14,7 +14,7 @@ targets=()
 for src in "$root"/tests/core/*_test.cpp; do
   targets+=("core_$(basename "$src" .cpp)")
 done
-for name in recovery_test safeguard_test; do
+for name in recovery_test safeguard_pieces_test; do
   [ -f "$root/tests/app/$name.cpp" ] && targets+=("app_$name")
 done
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
