@@ -284,9 +284,9 @@ std::string FormatOrderFile(const SavedOrder& order)
         appendTextLine(file, index < order.addressCells.size() ? order.addressCells[index] : "");
     }
 
-    appendLine(file, std::to_string(order.location));
-    appendLine(file, std::to_string(order.delivery));
-    appendLine(file, std::to_string(order.payment));
+    appendLine(file, std::to_string(IndexOf(order.location)));
+    appendLine(file, std::to_string(IndexOf(order.delivery)));
+    appendLine(file, std::to_string(IndexOf(order.payment)));
     for (const std::string& text : order.texts)
         appendTextLine(file, text);
 
@@ -318,9 +318,9 @@ SavedOrder ParseOrderFile(std::string_view text)
     for (std::string& cell : order.addressCells)
         cell = reader.readText();
 
-    order.location = reader.readCount();
-    order.delivery = reader.readCount();
-    order.payment = reader.readCount();
+    order.location = ChoiceAt<Location>(reader.readCount());
+    order.delivery = ChoiceAt<Delivery>(reader.readCount());
+    order.payment = ChoiceAt<Payment>(reader.readCount());
     for (std::string& field : order.texts)
         field = reader.readText();
 

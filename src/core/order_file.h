@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/order_choices.h"
 
 #include <array>
 #include <cstdint>
@@ -39,10 +40,10 @@ struct SavedOrder {
     int addressRowCount = 6;
     // Column 1 of rows 0..A (size A + 1).
     std::vector<std::string> addressCells;
-    // List indexes, -1 for no selection.
-    int location = -1;
-    int delivery = -1;
-    int payment = -1;
+    // Stored as list positions, -1 for no selection; a position past the list reads as none.
+    std::optional<Location> location;
+    std::optional<Delivery> delivery;
+    std::optional<Payment> payment;
     // VAT number, card number groups 1 to 4, card expiry, card holder.
     std::array<std::string, kOrderFileTexts> texts;
     // The order text's lines, without the empty remainder after a final line break.
