@@ -79,23 +79,4 @@ inline constexpr std::string_view kNetSumUnreadMessage =
 // 0 to kMaxNetSum, as nullopt. A line ends at CR LF, a lone CR or a lone LF.
 SavedOrder ParseOrderFile(std::string_view text);
 
-// Strictly valid UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
-bool IsValidUtf8(std::string_view bytes);
-
-// The file's bytes as text where the system code page is UTF-8, without a leading byte-order
-// mark: unchanged when they are valid UTF-8. Otherwise each line that is no valid UTF-8 is taken
-// for one written on Windows, so that every byte comes back as the character it was written as
-// instead of being lost to U+FFFD, and the lines that are valid UTF-8 stay as they are. The five
-// bytes that Windows-1252 leaves undefined become the control characters of the same value.
-std::string Utf8OrWindows1252(std::string bytes);
-
-// The 23-character real number: " " or "-", one digit, ".", 14 digits, "E", the exponent's
-// sign and 4 digits; rounded to 15 significant digits, half away from zero.
-std::string FormatReal(Money amount);
-
-// A decimal real number such as FormatReal writes, or a plainer form ("1530", "-0.5",
-// " 1.5E+0003"), with blanks around it allowed; rounded half away from zero to the money unit.
-// nullopt for anything else and for a value out of Money's range.
-std::optional<Money> ParseReal(std::string_view text);
-
 } // namespace velmaro

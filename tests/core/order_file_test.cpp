@@ -1,6 +1,7 @@
 #include "core/order_file.h"
 
 #include "core/errors.h"
+#include "core/real_number_text.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
