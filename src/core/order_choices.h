@@ -16,35 +16,20 @@ enum class Package { Program, Bundle };
 enum class ItemKind { New, Update, UpdateWin64 }; // "Update" is "Update (Win32/64)"
 enum class LicenceType { Individual, NetworkFloating };
 
-constexpr int ChoiceCount(Location)
-{
-    return 3;
-}
-constexpr int ChoiceCount(Delivery)
-{
-    return 2;
-}
-constexpr int ChoiceCount(Payment)
-{
-    return 2;
-}
-constexpr int ChoiceCount(Package)
-{
-    return 2;
-}
-constexpr int ChoiceCount(ItemKind)
-{
-    return 3;
-}
-constexpr int ChoiceCount(LicenceType)
-{
-    return 2;
-}
+// How many values each choice has.
+template <typename Choice> inline constexpr int kChoiceCount = 0;
+template <> inline constexpr int kChoiceCount<Location> = 3;
+template <> inline constexpr int kChoiceCount<Delivery> = 2;
+template <> inline constexpr int kChoiceCount<Payment> = 2;
+template <> inline constexpr int kChoiceCount<Package> = 2;
+template <> inline constexpr int kChoiceCount<ItemKind> = 3;
+template <> inline constexpr int kChoiceCount<LicenceType> = 2;
 
 // The choice at a list position; nullopt for -1 (no selection) and any position past the list.
 template <typename Choice> constexpr std::optional<Choice> ChoiceAt(int index)
 {
-    if (index < 0 || index >= ChoiceCount(Choice{}))
+    static_assert(kChoiceCount<Choice> > 0, "a choice without its count");
+    if (index < 0 || index >= kChoiceCount<Choice>)
         return std::nullopt;
     return static_cast<Choice>(index);
 }
