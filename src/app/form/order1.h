@@ -3,19 +3,21 @@
 #include "controls/order_lines.h"
 #include "core/errors.h"
 #include "core/money.h"
+#include "core/order_choices.h"
 #include "core/payment_code.h"
 #include "form/ui_order1.h"
 
+#include <QComboBox>
 #include <QDialog>
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 class Desktop;
 class ProgramEnds;
 class RecoveryWriter;
 class PaymentCodeWindow;
-class QComboBox;
 class QMenu;
 struct PrintedPaymentCode;
 
@@ -26,6 +28,12 @@ struct SavedOrder;
 
 // A select that leaves the list without selection for an index it does not have.
 void selectIndex(QComboBox* list, int index);
+
+// What a list of the order's fixed choices shows, nullopt for none.
+template <typename Choice> std::optional<Choice> chosen(const QComboBox* list)
+{
+    return velmaro::ChoiceAt<Choice>(list->currentIndex());
+}
 
 // The order window. It owns every control, the order text, both tables, the four amounts and
 // the two flags; the rules of the order text live in the core, which the handlers call with the

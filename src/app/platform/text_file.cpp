@@ -1,6 +1,6 @@
 #include "platform/text_file.h"
 
-#include "core/order_file.h"
+#include "core/text_encoding.h"
 #include "platform/system.h"
 
 #include <QFile>
