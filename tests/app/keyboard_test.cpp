@@ -82,6 +82,8 @@ private slots:
     void initTestCase();
     void wholeOrderAlongTheTabOrder();
     void licenceTableByKeys();
+    void tableKeys_data();
+    void tableKeys();
     void everyControlHasAnAccessibleName();
     void pastedLineBreaksKeepOneLineFieldsOnOneLine();
     void wholeCheckBoxAreaToggles();
@@ -164,8 +166,9 @@ void KeyboardTest::wholeOrderAlongTheTabOrder()
     QCOMPARE(w.Label_zahlungstext->text(), QStringLiteral("PayPal"));
 
     // The address table: the hidden card fields, the disabled postage and the hidden row arrows
-    // are skipped. Entering the table opens its first cell; the arrow keys move between cells
-    // and keep what was typed; Enter keeps a cell without pressing "OK"; Tab leaves the table.
+    // are skipped. Typing into the current cell opens it; the arrow keys move between cells
+    // and keep what was typed; Enter keeps a cell without pressing "OK"; Tab walks the cells
+    // and leaves the table after the last.
     TAB_TO("StringGrid_adresse");
     type(QStringLiteral("Harbour Works"));
     press(Qt::Key_Down);
@@ -181,6 +184,7 @@ void KeyboardTest::wholeOrderAlongTheTabOrder()
     QVERIFY(w.isVisible());
     press(Qt::Key_Up);
     type(QStringLiteral("Dock 7"));
+    TAB_TO("StringGrid_adresse");
     TAB_TO("Button_zahlung");
     QCOMPARE(w.StringGrid_adresse->cell(1, 4), QStringLiteral("Dock 7"));
     press(Qt::Key_Space);
@@ -216,7 +220,8 @@ void KeyboardTest::wholeOrderAlongTheTabOrder()
     // the order on screen.
     BACKTAB_TO("Button_zahlung");
     BACKTAB_TO("StringGrid_adresse");
-    BACKTAB_TO("ComboBox_zahlung");
+    press(Qt::Key_Backtab, Qt::ControlModifier);
+    QCOMPARE(controlWithFocus(), QStringLiteral("ComboBox_zahlung"));
     BACKTAB_TO("ComboBox_versand");
     BACKTAB_TO("Edit_vatno");
     f.desktop.answers = {Desktop::Answer::Cancel};
@@ -238,17 +243,14 @@ void KeyboardTest::licenceTableByKeys()
     press(Qt::Key_Space);
     QVERIFY(w.StringGrid_lizenzen->isVisible());
 
-    // The table follows "+" in the ring; its first cell opens for typing.
+    // The table follows "+" in the ring; Tab goes from cell to cell, Ctrl+Tab leaves.
     w.Button_add->setFocus();
     TAB_TO("StringGrid_lizenzen");
     type(QStringLiteral("Pell Paint"));
-    // Left and right move the caret inside an open cell, so the next column is reached from
-    // the table itself: out and back in, which leaves the cell closed.
-    TAB_TO("ComboBox_location");
-    BACKTAB_TO("StringGrid_lizenzen");
-    press(Qt::Key_Right);
+    TAB_TO("StringGrid_lizenzen");
     type(QStringLiteral("3021"));
-    TAB_TO("ComboBox_location");
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(controlWithFocus(), QStringLiteral("ComboBox_location"));
     QCOMPARE(w.StringGrid_lizenzen->cell(1, 1), QStringLiteral("Pell Paint"));
     QCOMPARE(w.StringGrid_lizenzen->cell(2, 1), QStringLiteral("3021"));
 
@@ -262,7 +264,7 @@ void KeyboardTest::licenceTableByKeys()
     press(Qt::Key_Up);
     press(Qt::Key_Up);
     QCOMPARE(w.StringGrid_lizenzen->rowCount(), 8);
-    // Backtab leaves a table from an open cell too.
+    // Backtab leaves a table from its first cell, open or not.
     TAB_TO("StringGrid_adresse");
     type(QStringLiteral("Harbour Works"));
     BACKTAB_TO("SpinButton_lizenzen");
@@ -276,7 +278,9 @@ void KeyboardTest::licenceTableByKeys()
         heard << name + ": " +
                      QAccessible::queryAccessibleInterface(w.findChild<QWidget*>(name))
                          ->text(QAccessible::Name);
-        press(Qt::Key_Tab);
+        // A table is one stop: Ctrl+Tab leaves it from any cell.
+        press(Qt::Key_Tab,
+              name.startsWith(QLatin1String("StringGrid")) ? Qt::ControlModifier : Qt::NoModifier);
     } while (controlWithFocus() != QStringLiteral("ComboBox_paket") && heard.size() < 50);
     const QStringList ring = {
         "ComboBox_paket: Software/Bundle",
@@ -317,6 +321,90 @@ void KeyboardTest::licenceTableByKeys()
     const int before = w.orderText().count();
     press(Qt::Key_Return);
     QVERIFY(w.orderText().count() > before);
+    QVERIFY(f.desktop.confirmations.isEmpty());
+}
+
+void KeyboardTest::tableKeys_data()
+{
+    // Keys between blanks: <name> as QKeySequence spells it, anything else typed. Each table is
+    // entered by Tab; the licences hold "Pell Paint" and "3021" in row 1, the address
+    // "Harbour Works" in row 0. Then the current cell (column, row), whether it is open, what
+    // the cell named shows, and where the focus is ("closed": the window is gone).
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("shows");
+    QTest::addColumn<QString>("focus");
+    const QString lic = QStringLiteral("StringGrid_lizenzen");
+    const QString adr = QStringLiteral("StringGrid_adresse");
+    auto row = [](const char* name, const QString& table, const char* keys, QPoint current,
+                  bool open, QPoint cell, const char* shows, const char* focus = nullptr) {
+        QTest::newRow(name) << table << QString::fromUtf8(keys) << current << open << cell
+                            << QString::fromUtf8(shows)
+                            << (focus ? QString::fromUtf8(focus) : table);
+    };
+    row("lic arrows", lic, "<Right> <Down> <Down> <Up> <End> <Home>", {1, 2}, false, {1, 1},
+        "Pell Paint");
+    row("lic typing replaces", lic, "<Right> 55", {2, 1}, true, {2, 1}, "55");
+    row("lic F2 keeps", lic, "<F2> 5", {1, 1}, true, {1, 1}, "Pell Paint5");
+    row("lic Enter confirms, moves down", lic, "Qorvex <Return>", {1, 2}, false, {1, 1}, "Qorvex");
+    row("lic Enter moves down", lic, "<Down> <Return> <Return>", {1, 4}, false, {1, 1},
+        "Pell Paint");
+    row("lic Escape discards", lic, "<F2> x <Escape>", {1, 1}, false, {1, 1}, "Pell Paint");
+    row("lic Tab confirms, goes on", lic, "Qorvex <Tab> <Tab>", {3, 1}, false, {1, 1}, "Qorvex");
+    row("lic Tab at the last cell", lic, "<Ctrl+End> <Tab>", {5, 8}, false, {1, 1}, "Pell Paint",
+        "ComboBox_location");
+    row("lic Shift+Tab at the first", lic, "<Shift+Tab>", {1, 1}, false, {1, 1}, "Pell Paint",
+        "Button_add");
+    row("lic Delete, Backspace", lic, "<Delete> <Right> <Backspace> 7", {2, 1}, true, {1, 1}, "");
+    row("lic Ctrl+V", lic, "<Ctrl+V>", {1, 1}, false, {1, 1}, "Vireo Type");
+    row("adr arrows", adr, "<Down> <PgDown> <PgUp> <Down>", {1, 1}, false, {1, 0}, "Harbour Works");
+    row("adr typing", adr, "Ines", {1, 0}, true, {1, 0}, "Ines");
+    row("adr F2", adr, "<F2> !", {1, 0}, true, {1, 0}, "Harbour Works!");
+    row("adr Enter at the last row", adr, "<Ctrl+End> a <Return> <Return>", {1, 5}, false, {1, 5},
+        "a");
+    row("adr Escape, Escape", adr, "<F2> x <Escape> <Escape>", {1, 0}, false, {1, 0},
+        "Harbour Works", "closed");
+    row("adr Tab at the last cell", adr, "<Ctrl+End> x <Tab>", {1, 5}, false, {1, 5}, "x",
+        "Button_zahlung");
+    row("adr entered by Shift+Tab", adr, "<Ctrl+Tab> <Shift+Tab>", {1, 5}, false, {1, 0},
+        "Harbour Works");
+}
+
+void KeyboardTest::tableKeys()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, keys);
+    QFETCH(QPoint, current);
+    QFETCH(bool, open);
+    QFETCH(QPoint, cell);
+    QFETCH(QString, shows);
+    QFETCH(QString, focus);
+    WindowFixture f;
+    TForm_order& w = f.window();
+    w.CheckBox_lizenzen->click();
+    w.StringGrid_lizenzen->setCell(1, 1, QStringLiteral("Pell Paint"));
+    w.StringGrid_lizenzen->setCell(2, 1, QStringLiteral("3021"));
+    w.StringGrid_adresse->setCell(1, 0, QStringLiteral("Harbour Works"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Vireo Type\r\nsecond line"));
+    auto* grid = w.findChild<StringGrid*>(table);
+    grid->setFocus(Qt::TabFocusReason);
+    for (const QString& key : keys.split(QLatin1Char(' '))) {
+        if (!key.startsWith(QLatin1Char('<'))) {
+            type(key);
+            continue;
+        }
+        const QKeyCombination k = QKeySequence::fromString(key.mid(1, key.size() - 2))[0];
+        press(k.key(), k.keyboardModifiers());
+    }
+    QCOMPARE(w.isVisible() ? controlWithFocus() : QStringLiteral("closed"), focus);
+    const int firstRow = grid->gridModel()->hasFixedRow() ? 1 : 0;
+    QCOMPARE(grid->currentIndex().column() + 1, current.x());
+    QCOMPARE(grid->currentIndex().row() + firstRow, current.y());
+    QCOMPARE(grid->indexWidget(grid->currentIndex()) != nullptr, open);
+    QCOMPARE(grid->shownCell(cell.x(), cell.y()), shows);
     QVERIFY(f.desktop.confirmations.isEmpty());
 }
 
@@ -367,7 +455,9 @@ void KeyboardTest::pastedLineBreaksKeepOneLineFieldsOnOneLine()
     WindowFixture f;
     StringGrid* grid = f->StringGrid_adresse;
     const QModelIndex cell = grid->model()->index(2, 0);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_F2);
     // Every kind of line break, alone and mixed; breaks inside become one blank each, breaks at
     // the end none.
     const std::pair<QString, QString> texts[] = {
