@@ -88,6 +88,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     // The keys of a cell with no editor open: see the class comment.
     void keyPressEvent(QKeyEvent* event) override;
+    // A typed letter opens the cell; it never jumps to a cell that starts with it.
+    void keyboardSearch(const QString&) override {}
     // Enter, Tab and Escape typed into an open cell.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A cell holds one line: its editor keeps pasted and dropped text on one line.
