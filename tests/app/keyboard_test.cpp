@@ -633,6 +633,11 @@ void KeyboardTest::amountsAreLegibleAndHeard()
             QVERIFY2(contrastOf(amount) >= 4.5, qPrintable(amount->objectName()));
     }
     QApplication::setPalette(light);
+    // Read-only text: a screen reader must not invite typing into an amount.
+    for (QLineEdit* amount : {w.Edit_einzelpreis, w.Edit_sumnet, w.Edit_versandkosten}) {
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(amount)->state();
+        QVERIFY2(state.readOnly && !state.editable, qPrintable(amount->objectName()));
+    }
 
     // The price is heard on "+" (a new sum is heard as a changed text of its field; the
     // accessibility client test listens for that on the real bus).
