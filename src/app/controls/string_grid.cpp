@@ -205,8 +205,10 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
+        // Nothing to paste leaves the cell as it is, rather than emptying it.
         const QString text = WithPlainLineBreaks(QGuiApplication::clipboard()->text());
-        model_->setData(current, text.section(QLatin1Char('\n'), 0, 0), Qt::EditRole);
+        if (!text.isEmpty())
+            model_->setData(current, text.section(QLatin1Char('\n'), 0, 0), Qt::EditRole);
     } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         model_->setData(current, QString(), Qt::EditRole);
     } else if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
