@@ -299,9 +299,9 @@ void ClosingTest::helpChangesNothing()
 
     QCOMPARE(f.desktop.messages,
              QStringList{QStringLiteral(
-                 "1. select program(s), license, language, then click --> button\n"
-                 "2. input delivery, payment and address data, then click ---> button\n"
-                 "3. click --> Email button to generate email\n"
+                 "1. select program(s), license, language, then click \"+\" button\n"
+                 "2. input delivery, payment and address data, then click ----> button\n"
+                 "3. click Email button to generate email\n"
                  "4. Send Email")});
     QCOMPARE(snapshot(), before);
     QVERIFY(f.desktop.confirmations.isEmpty());

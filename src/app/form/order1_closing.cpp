@@ -62,9 +62,9 @@ void TForm_order::Button_cancelClick()
 void TForm_order::Button_helpClick()
 {
     const QStringList lines = {
-        QStringLiteral("1. select program(s), license, language, then click --> button"),
-        QStringLiteral("2. input delivery, payment and address data, then click ---> button"),
-        QStringLiteral("3. click --> Email button to generate email"),
+        QStringLiteral("1. select program(s), license, language, then click \"+\" button"),
+        QStringLiteral("2. input delivery, payment and address data, then click ----> button"),
+        QStringLiteral("3. click Email button to generate email"),
         QStringLiteral("4. Send Email"),
     };
     desktop_.showMessage(this, lines.join(QLatin1Char('\n')));
