@@ -63,11 +63,10 @@ TEST(ItemPrice, NewBundleLicencesUseTheSameDiscountTables)
 {
     EXPECT_EQ(PriceText({true, kBundle741, ItemKind::New, LicenceType::NetworkFloating, 3}),
               "2,223.00");
-    // 5 x 741.00 x 0.675 = 2500.875, held exactly and rounded half up only when written.
+    // 5 x 741.00 x 0.675 = 2500.875, rounded half up where it is computed.
     const auto five = ItemPrice({true, kBundle741, ItemKind::New, LicenceType::Individual, 5});
     ASSERT_TRUE(five.has_value());
-    EXPECT_EQ(*five, Money::fromUnits(250'087'500'000));
-    EXPECT_EQ(MoneyText(*five), "2,500.88");
+    EXPECT_EQ(*five, Money::fromCents(250'088));
 }
 
 TEST(ItemPrice, NoLicenceTypeMeansNoDiscount)
@@ -114,6 +113,23 @@ TEST(ItemPrice, NoneWithoutARowOrAnItemKind)
     const int pastBundles = static_cast<int>(Bundles().size());
     EXPECT_EQ(ItemPrice({true, pastBundles, ItemKind::New, LicenceType::Individual, 1}),
               std::nullopt);
+}
+
+TEST(ItemPrice, EveryPriceIsWholeCents)
+{
+    // What "+" shows, writes and adds is one amount only when it has no fraction of a cent.
+    for (const bool bundle : {false, true})
+        for (int row = 0; row < static_cast<int>(bundle ? Bundles().size() : Programs().size());
+             ++row)
+            for (const ItemKind kind : {ItemKind::New, ItemKind::Update, ItemKind::UpdateWin64})
+                for (int type = -1; type <= 1; ++type)
+                    for (int number = -1; number <= 12; ++number) {
+                        const auto price =
+                            ItemPrice({bundle, row, kind, ChoiceAt<LicenceType>(type), number});
+                        ASSERT_TRUE(price.has_value());
+                        EXPECT_EQ(price->units() % Money::kUnitsPerCent, 0)
+                            << bundle << " " << row << " " << number;
+                    }
 }
 
 TEST(LicenceCount, FallsBackToOneOnlyForTextThatIsNoInteger)
