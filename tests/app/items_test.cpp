@@ -239,7 +239,6 @@ void ItemsTest::undoBringsBackWhatClearTook()
     const velmaro::PaymentCode code = f->paymentCode();
     QVERIFY(code.ready());
     WindowFixture::click(f->Button_clear);
-
     QTest::keyClick(f->Memo1, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f->Memo1->toPlainText(), text);
     QCOMPARE(f->Edit_sumnet->text(), QStringLiteral("383.00"));
@@ -248,7 +247,6 @@ void ItemsTest::undoBringsBackWhatClearTook()
     QTest::keySequence(f->Memo1, QKeySequence::Redo);
     QVERIFY(f->Memo1->toPlainText().isEmpty() && f->netSum().isZero());
     QCOMPARE(f->paymentCode().text, std::string(velmaro::kNoPaymentCodeYet));
-
     // The undo of "---->" stays text only.
     QTest::keyClick(f->Memo1, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(f->Memo1, Qt::Key_Z, Qt::ControlModifier);

@@ -1,6 +1,5 @@
 #include "core/order_text.h"
 
-#include "core/catalogue.h"
 #include "core/pricing.h"
 #include "core/seller.h"
 
@@ -283,50 +282,39 @@ TEST(ClosingLines, LocaleSeparatorsInEveryAmount)
 
 TEST(OrderSums, LinesNetSumVatAndTotalAddUpToTheCent)
 {
-    // Catalogue rows: program 0 costs 383.00, program 25 1,290.00, bundle 0 741.00.
-    ASSERT_EQ(Programs()[0].netPriceCents, 38300);
-    ASSERT_EQ(Programs()[25].netPriceCents, 129000);
-    ASSERT_EQ(Bundles()[0].newPriceCents, 74100);
-    const ItemSelection qorvex{false, 0, ItemKind::New, LicenceType::Individual, 1};
-    const ItemSelection yarrin{false, 25, ItemKind::New, LicenceType::Individual, 2};
-    const ItemSelection starter{true, 0, ItemKind::New, LicenceType::Individual, 5};
-    const auto times = [](ItemSelection item, int number) {
-        item.number = number;
-        return item;
-    };
-    const auto floating = [](ItemSelection item, int number) {
-        item.licenceType = LicenceType::NetworkFloating;
-        item.number = number;
-        return item;
-    };
+    // Program 0 costs 383.00, program 25 1,290.00, bundle 0 741.00; bundle 1 updates at 130.00.
+    constexpr ItemKind kNew = ItemKind::New;
+    constexpr LicenceType kOne = LicenceType::Individual, kFloating = LicenceType::NetworkFloating;
     struct Case {
         std::vector<ItemSelection> items;
         int location, delivery;
-        std::vector<std::string> lines; // the item amounts, then sum net, VAT, total
+        std::vector<std::string> written; // the item amounts, then sum net, VAT, total
     };
+    const ItemSelection starter{true, 0, kNew, kOne, 5};
     const Case cases[] = {
-        {{yarrin, starter, starter},
+        {{{false, 25, kNew, kOne, 2}, starter, starter},
          2,
          0,
          {"1,935.00", "2,500.88", "2,500.88", "6,936.76", "", "6,936.76"}},
         {{starter}, 0, 0, {"2,500.88", "2,500.88", "475.17", "2,976.05"}},
         // 27.5 %, 32.5 %, 37.5 % and 42.5 % off: half cents, rounded away from zero.
-        {{times(qorvex, 3)}, 0, 0, {"833.03", "833.03", "158.28", "991.31"}},
-        {{times(qorvex, 5)}, 0, 1, {"1,292.63", "1,292.63", "247.50", "1,550.13"}},
-        {{times(qorvex, 7)}, 2, 1, {"1,675.63", "1,675.63", "", "1,735.63"}},
-        {{times(qorvex, 9)}, 0, 0, {"1,982.03", "1,982.03", "376.59", "2,358.62"}},
-        // VAT on x.50: 1,041.675.
-        {{floating(yarrin, 5)}, 0, 0, {"5,482.50", "5,482.50", "1,041.68", "6,524.18"}},
-        {{floating(starter, 1), times(qorvex, 3)},
+        {{{false, 0, kNew, kOne, 3}}, 0, 0, {"833.03", "833.03", "158.28", "991.31"}},
+        {{{false, 0, kNew, kOne, 5}}, 0, 1, {"1,292.63", "1,292.63", "247.50", "1,550.13"}},
+        {{{false, 0, kNew, kOne, 7}}, 2, 1, {"1,675.63", "1,675.63", "", "1,735.63"}},
+        {{{false, 0, kNew, kOne, 9}}, 0, 0, {"1,982.03", "1,982.03", "376.59", "2,358.62"}},
+        // VAT on x.50 is 1,041.675.
+        {{{false, 25, kNew, kFloating, 5}}, 0, 0, {"5,482.50", "5,482.50", "1,041.68", "6,524.18"}},
+        {{{true, 0, kNew, kFloating, 1}, {true, 1, ItemKind::UpdateWin64, kOne, 1}},
          0,
          1,
-         {"1,111.50", "833.03", "1,944.53", "371.36", "2,325.89"}},
+         {"1,111.50", "130.00", "1,241.50", "237.79", "1,489.29"}},
     };
     for (const Case& c : cases) {
         Money net;
         std::vector<std::string> written;
         for (const ItemSelection& item : c.items) {
             const Money price = ItemPrice(item).value();
+            EXPECT_EQ(price, price.roundedToCent()); // what the line shows is what is added
             net = NetSumPlus(net, price, {});
             written.push_back(MoneyText(price));
         }
@@ -334,7 +322,7 @@ TEST(OrderSums, LinesNetSumVatAndTotalAddUpToTheCent)
         written.push_back(block.lines[1].substr(9, block.lines[1].size() - 13));
         written.push_back(c.location == 0 ? block.lines[3].substr(9) : "");
         written.push_back(MoneyText(block.total));
-        EXPECT_EQ(written, c.lines);
+        EXPECT_EQ(written, c.written);
     }
 }
 

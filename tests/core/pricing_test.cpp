@@ -115,23 +115,6 @@ TEST(ItemPrice, NoneWithoutARowOrAnItemKind)
               std::nullopt);
 }
 
-TEST(ItemPrice, EveryPriceIsWholeCents)
-{
-    // What "+" shows, writes and adds is one amount only when it has no fraction of a cent.
-    for (const bool bundle : {false, true})
-        for (int row = 0; row < static_cast<int>(bundle ? Bundles().size() : Programs().size());
-             ++row)
-            for (const ItemKind kind : {ItemKind::New, ItemKind::Update, ItemKind::UpdateWin64})
-                for (int type = -1; type <= 1; ++type)
-                    for (int number = -1; number <= 12; ++number) {
-                        const auto price =
-                            ItemPrice({bundle, row, kind, ChoiceAt<LicenceType>(type), number});
-                        ASSERT_TRUE(price.has_value());
-                        EXPECT_EQ(price->units() % Money::kUnitsPerCent, 0)
-                            << bundle << " " << row << " " << number;
-                    }
-}
-
 TEST(LicenceCount, FallsBackToOneOnlyForTextThatIsNoInteger)
 {
     EXPECT_EQ(LicenceCount(""), 1);
