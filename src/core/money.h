@@ -42,10 +42,10 @@ constexpr std::int64_t CheckedMultiply(std::int64_t a, std::int64_t b)
 } // namespace money_detail
 
 // An amount of euros, held exactly as a whole number of 10^-8 euro. Every price, discount
-// (whole multiples of 0.5 %), VAT and total of an order is exact at this resolution, so the
-// figures come out the same on every platform, and rounding happens only where an amount is
-// written as text. An operation whose result would not fit throws AmountOutOfRange and
-// changes nothing.
+// (whole multiples of 0.5 %) and VAT of an order is exact at this resolution, so the figures
+// come out the same on every platform. The order's own amounts are rounded to the cent where
+// they are computed (see roundedToCent), so that what is written adds up. An operation whose
+// result would not fit throws AmountOutOfRange and changes nothing.
 class Money {
 public:
     static constexpr std::int64_t kUnitsPerEuro = 100'000'000;
@@ -94,12 +94,12 @@ public:
     // a surcharge): 27.5 % is halfPercent 55.
     Money lessHalfPercent(int halfPercent) const { return scaled(200 - halfPercent, 200); }
 
-    // German VAT at 19 %, and the amount with it.
+    // German VAT at 19 %, exact.
     Money vat() const { return scaled(19, 100); }
-    Money withVat() const { return scaled(119, 100); }
 
     // The amount rounded half away from zero to whole cents.
     std::int64_t roundedCents() const;
+    Money roundedToCent() const { return fromCents(roundedCents()); }
 
 private:
     constexpr explicit Money(std::int64_t units) : units_(units) {}

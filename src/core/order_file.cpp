@@ -224,11 +224,33 @@ SavedOrder ParseOrderFile(std::string_view text)
     // cut inside it, and what is left may read as another amount (" 5.00" of " 5.00...E-0002").
     // A net sum no order reaches is as damaged as one that is no number.
     const std::string netSumText = reader.readText();
-    if (reader.lineEnded())
-        order.netSum = ParseReal(netSumText);
-    if (order.netSum && (*order.netSum < Money() || *order.netSum > kMaxNetSum))
-        order.netSum.reset();
+    if (!reader.lineEnded()) {
+        order.netSumReading = NetSumReading::FileEndsEarly;
+        return order;
+    }
+    const std::optional<Money> netSum = ParseReal(netSumText);
+    if (!netSum || *netSum < Money() || *netSum > kMaxNetSum) {
+        order.netSumReading = NetSumReading::Unusable;
+        return order;
+    }
+    // Older runs kept fractions of a cent; the amount the order goes on with is the one written.
+    order.netSum = netSum->roundedToCent();
     return order;
+}
+
+std::string NetSumReadingMessage(NetSumReading reading, const MoneyFormat& format)
+{
+    switch (reading) {
+    case NetSumReading::Read:
+        break;
+    case NetSumReading::FileEndsEarly:
+        return std::string(kNetSumUnreadMessage);
+    case NetSumReading::Unusable:
+        return "The net sum saved with the order could not be used: it is unreadable, or outside " +
+               MoneyText(Money(), format) + " to " + MoneyTextEur(kMaxNetSum, format) +
+               ". Totals will count only the items added from now on.";
+    }
+    return {};
 }
 
 } // namespace velmaro

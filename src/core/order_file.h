@@ -28,6 +28,11 @@ inline constexpr std::int64_t kMaxOrderFileBytes = std::int64_t{128} * 1024 * 10
 inline constexpr int kLicenceColumns = 5;
 inline constexpr int kOrderFileTexts = 7;
 
+// How the net sum, the file's last item, was read: a file that ends before the net sum's line
+// is complete may have lost more than the net sum; a complete line that holds no number, or one
+// outside 0 to kMaxNetSum, lost only the net sum.
+enum class NetSumReading { Read, FileEndsEarly, Unusable };
+
 // What the saved order file holds, as plain values. The window fills it from its controls
 // before writing and applies it to them after a complete parse.
 struct SavedOrder {
@@ -48,8 +53,11 @@ struct SavedOrder {
     std::array<std::string, kOrderFileTexts> texts;
     // The order text's lines, without the empty remainder after a final line break.
     std::vector<std::string> orderLines;
-    // Absent when the file's last item is missing or damaged; written as 0 when absent.
+    // Absent when the file's last item is missing or damaged; written as 0 when absent. Read to
+    // the cent, as every amount of an order is.
     std::optional<Money> netSum;
+    // Why a parsed file has no net sum; a file that has one reads as NetSumReading::Read.
+    NetSumReading netSumReading = NetSumReading::Read;
 
     bool operator==(const SavedOrder&) const = default;
 };
@@ -66,17 +74,23 @@ void CheckOrderFileLimits(const SavedOrder& order);
 // inside a text are written as blanks, since they would shift every item that follows.
 std::string FormatOrderFile(const SavedOrder& order);
 
-// Shown after a load that found no readable net sum: the rest of the order came back, but a
-// total made now would leave out the items already in the order text.
+// Said of a file that ends before its net sum's line is complete.
 inline constexpr std::string_view kNetSumUnreadMessage =
     "The saved order ends early and may be incomplete. Its net sum could not be read, so totals "
     "will count only the items added from now on.";
+
+// Shown after a load that found no usable net sum: the rest of the order came back, but a total
+// made now would leave out the items already in the order text. The limits are named in the
+// given format, as every amount shown to the customer is; Read gives no message (empty).
+std::string NetSumReadingMessage(NetSumReading reading, const MoneyFormat& format);
 
 // Parses a whole file. Throws InOutError(106) for a count or index that is not a whole 32-bit
 // number and for a row or line count above its limit; nothing partial is returned. A file that
 // ends early is no error: missing counts and indexes read as 0, missing texts as empty, a row
 // count below 1 as 1, and a missing or damaged net sum, one without its line end, or one outside
-// 0 to kMaxNetSum, as nullopt. A line ends at CR LF, a lone CR or a lone LF.
+// 0 to kMaxNetSum, as nullopt, with netSumReading saying which. A net sum is rounded to the cent
+// as it is read; the item lines are not added up again. A line ends at CR LF, a lone CR or a lone
+// LF.
 SavedOrder ParseOrderFile(std::string_view text);
 
 } // namespace velmaro

@@ -146,20 +146,32 @@ ClosingCheck ClosingCheckFor(Money netSum, bool vatNoShown, std::string_view vat
     return ClosingCheck::Ok;
 }
 
+OrderTotals TotalsFor(Money netSum, Money postage, std::optional<Location> location)
+{
+    OrderTotals totals;
+    totals.netSum = netSum.roundedToCent();
+    totals.postage = postage.roundedToCent();
+    const Money taxable = totals.netSum + totals.postage;
+    if (location == Location::Deutschland)
+        totals.vat = taxable.vat().roundedToCent();
+    // Added, not taken as taxable x 1.19 apart: that product, rounded on its own, can lie a
+    // cent away from the sum of the written amounts.
+    totals.total = taxable + totals.vat;
+    return totals;
+}
+
 ClosingBlock ClosingLines(const ClosingInput& input, const MoneyFormat& format)
 {
-    const bool germany = input.location == Location::Deutschland;
-    const Money taxable = input.netSum + input.postage;
-    // Exact in Money: the amounts are rounded only where they are written.
-    const Money total = germany ? taxable.withVat() : taxable;
+    const OrderTotals totals = TotalsFor(input.netSum, input.postage, input.location);
+    const Money total = totals.total;
 
     std::vector<std::string> lines;
     lines.reserve(20);
     lines.emplace_back();
-    lines.push_back(Joined({input.sumNetCaption, ": ", MoneyTextEur(input.netSum, format)}));
-    lines.push_back(Joined({input.postageCaption, ": ", MoneyTextEur(input.postage, format)}));
-    if (germany)
-        lines.push_back("19% VAT :" + MoneyText(taxable.vat(), format));
+    lines.push_back(Joined({input.sumNetCaption, ": ", MoneyTextEur(totals.netSum, format)}));
+    lines.push_back(Joined({input.postageCaption, ": ", MoneyTextEur(totals.postage, format)}));
+    if (input.location == Location::Deutschland)
+        lines.push_back("19% VAT :" + MoneyText(totals.vat, format));
     lines.push_back("Sum total: " + MoneyTextEur(total, format));
     if (input.vatNoShown) {
         lines.emplace_back();

@@ -111,6 +111,18 @@ struct ClosingInput {
     std::array<std::string, 6> address; // column 1 of the address table, rows 0..5
 };
 
+// The totals of a closing, every one a whole number of cents, so that a reader who adds the
+// written amounts finds the written total: the VAT (Deutschland only, else 0) is 19 % of net
+// sum + postage rounded to the cent, and the total is net sum + postage + VAT. Net sum and
+// postage are taken to the cent first, as they are written.
+struct OrderTotals {
+    Money netSum;
+    Money postage;
+    Money vat;
+    Money total;
+};
+OrderTotals TotalsFor(Money netSum, Money postage, std::optional<Location> location);
+
 struct ClosingBlock {
     std::vector<std::string> lines;
     Money total;
@@ -124,8 +136,8 @@ inline constexpr std::string_view kVatNoMessage = "European VAT number (Umsatzst
 // Only emptiness of the VAT number is tested; any non-empty text passes.
 ClosingCheck ClosingCheckFor(Money netSum, bool vatNoShown, std::string_view vatNo);
 
-// The lines "---->" appends (totals, VAT number, payment block, address block) and the total:
-// (net + postage) with 19 % VAT for Deutschland, net + postage elsewhere. No payment kind
+// The lines "---->" appends (totals, VAT number, payment block, address block) and the total
+// of TotalsFor. No payment kind
 // writes no payment block. The amounts take the format's
 // separators, except the amount in the PayPal link, which is always PlainMoneyText.
 ClosingBlock ClosingLines(const ClosingInput& input, const MoneyFormat& format);

@@ -201,4 +201,14 @@ PaymentCode PaymentCodeFor(const PaymentCodeInput& input, const MoneyFormat& for
     return code;
 }
 
+PaymentCode PaymentCodeAfterNetSumChange(const PaymentCode& code)
+{
+    if (code.status == PaymentCode::Status::NotYet)
+        return code;
+    PaymentCode withdrawn;
+    withdrawn.status = PaymentCode::Status::Withdrawn;
+    withdrawn.text = std::string(kPaymentCodeWithdrawn);
+    return withdrawn;
+}
+
 } // namespace velmaro

@@ -48,8 +48,13 @@ struct PaymentCodeInput {
 inline constexpr std::string_view kNoPaymentCodeYet =
     "There is no payment code yet: \"---->\" makes it with the order's total.";
 
+// Names no amount: the old one is the one not to pay.
+inline constexpr std::string_view kPaymentCodeWithdrawn =
+    "The order changed after its totals. Press ----> for a new code.";
+
+// A plain value: the window keeps it, and can set a kept one back (undo, restore).
 struct PaymentCode {
-    enum class Status { NotYet, Ready, AmountOutOfRange, NoPaymentKind };
+    enum class Status { NotYet, Ready, AmountOutOfRange, NoPaymentKind, Withdrawn };
     Status status = Status::NotYet;
     std::string payload; // empty unless ready
     // The caption under the code when ready ("Scan with your banking app to pay 1,675.63 EUR to
@@ -60,5 +65,10 @@ struct PaymentCode {
 };
 
 PaymentCode PaymentCodeFor(const PaymentCodeInput& input, const MoneyFormat& format);
+
+// The code after the net sum changed: whatever the last "---->" made is withdrawn until the next
+// one, since it would ask for a total the order no longer has. Before any "---->" (or after
+// Clear or a load) there is nothing to withdraw, and the code keeps its text.
+PaymentCode PaymentCodeAfterNetSumChange(const PaymentCode& code);
 
 } // namespace velmaro

@@ -38,8 +38,10 @@ std::optional<Money> ItemPrice(const ItemSelection& selection)
     const Money unit = Money::fromCents(bundle ? bundle->newPriceCents : program->netPriceCents);
     // Without a licence type there is no table to take a discount from: no discount.
     const int halfPercent = DiscountHalfPercent(selection.licenceType, selection.number);
-    // Discounts are whole half percents and prices whole cents, so this is exact.
-    return (unit * selection.number).lessHalfPercent(halfPercent);
+    // Discounts are whole half percents and prices whole cents, so this is exact to the half
+    // cent. It is rounded here, once: the price shown, the line written and the amount the net
+    // sum adds are then one and the same, and the lines add up to the net sum.
+    return (unit * selection.number).lessHalfPercent(halfPercent).roundedToCent();
 }
 
 int LicenceCount(std::string_view text)

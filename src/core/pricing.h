@@ -17,7 +17,8 @@ struct ItemSelection {
     int number = 1; // number of licences
 };
 
-// The item price of the selection; std::nullopt when it has none (no row selected, or no item
+// The item price of the selection, rounded half away from zero to a whole number of cents;
+// std::nullopt when it has none (no row selected, or no item
 // kind), in which case the window keeps its previous item price.
 std::optional<Money> ItemPrice(const ItemSelection& selection);
 

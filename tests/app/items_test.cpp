@@ -49,6 +49,7 @@ private slots:
     void licenceNumberIsCheckedBeforeTheLanguage();
     void noProgramOrBundleSelected();
     void netSumAcrossAddsAndClear();
+    void undoBringsBackWhatClearTook();
 };
 
 void ItemsTest::headerOnlyWhileTheTextHoldsAtMostOneLine_data()
@@ -199,7 +200,7 @@ void ItemsTest::netSumAcrossAddsAndClear()
     WindowFixture::click(f->Button_add);
     QCOMPARE(f->Edit_sumnet->text(), QStringLiteral("383.00"));
 
-    // 5 x 741.00 less 32.5 % is 2500.875 each: the half cents add up before rounding.
+    // 5 x 741.00 less 32.5 % is 2500.875, priced 2,500.88: the sum adds the lines as written.
     WindowFixture::choose(f->ComboBox_paket, 1);
     WindowFixture::choose(f->ComboBox_programm, 0);
     typeNumber(f, QStringLiteral("5"));
@@ -209,8 +210,8 @@ void ItemsTest::netSumAcrossAddsAndClear()
     QCOMPARE(f->orderText().line(8), f->orderText().line(9));
     QCOMPARE(f->orderText().line(9),
              QStringLiteral("5 Studio Starter Pack Individual  English : 2,500.88 EUR"));
-    QCOMPARE(f->Edit_sumnet->text(), QStringLiteral("5,384.75"));
-    QCOMPARE(f->netSum(), velmaro::Money::fromCents(538475));
+    QCOMPARE(f->Edit_sumnet->text(), QStringLiteral("5,384.76"));
+    QCOMPARE(f->netSum(), velmaro::Money::fromCents(538476));
 
     const velmaro::Money itemPrice = f->itemPrice();
     WindowFixture::click(f->Button_clear);
@@ -226,6 +227,31 @@ void ItemsTest::netSumAcrossAddsAndClear()
     WindowFixture::click(f->Button_add);
     QCOMPARE(f->orderText().count(), 8);
     QCOMPARE(f->Edit_sumnet->text(), QStringLiteral("574.50"));
+}
+
+void ItemsTest::undoBringsBackWhatClearTook()
+{
+    WindowFixture f;
+    WindowFixture::click(f->Button_add);
+    WindowFixture::choose(f->ComboBox_location, 2);
+    WindowFixture::click(f->Button_zahlung);
+    const QString text = f->Memo1->toPlainText();
+    const velmaro::PaymentCode code = f->paymentCode();
+    QVERIFY(code.ready());
+    WindowFixture::click(f->Button_clear);
+    QTest::keyClick(f->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f->Memo1->toPlainText(), text);
+    QCOMPARE(f->Edit_sumnet->text(), QStringLiteral("383.00"));
+    QCOMPARE(f->paymentCode().payload, code.payload);
+    QCOMPARE(f->paymentCode().text, code.text);
+    QTest::keySequence(f->Memo1, QKeySequence::Redo);
+    QVERIFY(f->Memo1->toPlainText().isEmpty() && f->netSum().isZero());
+    QCOMPARE(f->paymentCode().text, std::string(velmaro::kNoPaymentCodeYet));
+    // The undo of "---->" stays text only.
+    QTest::keyClick(f->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f->orderText().count(), 8);
+    QVERIFY(f->paymentCode().ready() && f->netSum() == velmaro::Money::fromCents(38300));
 }
 
 QTEST_MAIN(ItemsTest)

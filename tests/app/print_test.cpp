@@ -221,6 +221,18 @@ void PrintTest::paymentCodeWindowFollowsEveryClosingAndClear()
     const QStringList text = f->orderText().all();
     QCOMPARE(scanned(f, window), text.filter(QStringLiteral("paypal")).constLast().toUtf8());
 
+    // "+" withdraws it until the next "---->": nothing to scan, no amount named, none printed.
+    WindowFixture::click(f->Button_add);
+    QCOMPARE(window->Label_caption->text(), QString::fromUtf8(velmaro::kPaymentCodeWithdrawn));
+    QVERIFY(window->Image_code->isHidden());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Payment code"));
+    const QString pdf = f.desktop.saveFileChoice = f.path(QStringLiteral("order.pdf"));
+    f->SaveOrderAsPdf();
+    QVERIFY(!run(QStringLiteral("pdftotext"), {pdf, "-"}).contains(QStringLiteral("Scan")));
+    run(QStringLiteral("pdftoppm"),
+        {"-r", "150", "-singlefile", "-png", pdf, f.path(QStringLiteral("page"))});
+    QCOMPARE(scannedCode(f.path(QStringLiteral("page.png"))), QByteArray());
+
     WindowFixture::click(f->Button_clear);
     QCOMPARE(window->Label_caption->text(), QString::fromUtf8(velmaro::kNoPaymentCodeYet));
     QVERIFY(window->Image_code->isHidden());

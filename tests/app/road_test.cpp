@@ -181,8 +181,8 @@ void RoadTest::typicalOrderIsMailedSavedAndRestored()
     QCOMPARE(w.orderText().all(), orderText);
     QCOMPARE(w.netSum(), Money::fromCents(216070));
     QCOMPARE(w.postage(), Money::fromEuros(10));
-    // The total is kept exact; only its text is rounded to the cent.
-    QCOMPARE(w.total(), Money::fromUnits(258313300000));
+    // 2,160.70 + 10.00 + 412.43 VAT: the total is the sum of the written amounts.
+    QCOMPARE(w.total(), Money::fromCents(258313));
 
     WindowFixture::click(w.Button_email);
     QVERIFY(w.mailedFlag());

@@ -214,8 +214,13 @@ void SavedOrderTest::preparedFileRestoresTextsAndNetSum_data()
     QTest::newRow("net sum") << QByteArray(" 1.53000000000000E+0003\r\n") << qint64(153000)
                              << "1,530.00" << QStringList();
     QTest::newRow("net sum line missing") << QByteArray() << qint64(0) << "0.00" << unread;
-    QTest::newRow("net sum line damaged")
-        << QByteArray("15,30\r\n") << qint64(0) << "0.00" << unread;
+    // A complete file whose net sum cannot be used is not said to end early.
+    const QStringList unusable{QString::fromStdString(
+        velmaro::NetSumReadingMessage(velmaro::NetSumReading::Unusable, {}))};
+    for (const char* line : {"15,30", "nan", "1.0E+9999", "-1.00000000000000E+0000", "1E+0010"})
+        QTest::newRow(line) << QByteArray(line) + "\r\n" << qint64(0) << "0.00" << unusable;
+    QTest::newRow("to the cent") << QByteArray(" 2.50087500000000E+0003\r\n") << qint64(250088)
+                                 << "2,500.88" << QStringList();
 }
 
 void SavedOrderTest::preparedFileRestoresTextsAndNetSum()

@@ -103,8 +103,8 @@ void SelectionTest::newLicencePricesFollowNumberAndType()
                                 .arg(IndexOf(c.type))
                                 .arg(c.number, f->Edit_einzelpreis->text())));
     }
-    // The amount itself keeps the half cent; only its text is rounded.
-    QCOMPARE(f->itemPrice(), velmaro::Money::fromUnits(250'087'500'000));
+    // The amount "+" adds is the one shown.
+    QCOMPARE(f->itemPrice(), velmaro::Money::fromCents(250'088));
 }
 
 void SelectionTest::updatePricesIgnoreNumberAndType()

@@ -91,14 +91,15 @@ TEST(Money, DiscountsAndVatAreExactOnCentPrices)
     // A negative discount is a surcharge: -50 % makes 1.5 times.
     EXPECT_EQ(Money::fromEuros(383).lessHalfPercent(-100), Money::fromCents(57450));
     EXPECT_EQ(Money::fromCents(10001).vat(), Money::fromUnits(1'900'190'000));
-    EXPECT_EQ(Money::fromCents(10001).withVat(), Money::fromUnits(11'901'190'000));
+    EXPECT_EQ(Money::fromCents(10001).vat().roundedToCent(), Money::fromCents(1900));
+    EXPECT_EQ(Money::fromUnits(-500'000).roundedToCent(), Money::fromCents(-1));
 }
 
 TEST(Money, ScalingLargeAmountsDoesNotOverflow)
 {
     // units * 119 passes the 64-bit range at about 775 million euros.
     const Money large = Money::fromEuros(50'000'000'000);
-    EXPECT_EQ(large.withVat(), Money::fromEuros(59'500'000'000));
+    EXPECT_EQ(large.scaled(119, 100), Money::fromEuros(59'500'000'000));
     EXPECT_EQ(large.vat(), Money::fromEuros(9'500'000'000));
     EXPECT_EQ(Money::fromEuros(-50'000'000'000).lessHalfPercent(90),
               Money::fromEuros(-27'500'000'000));
@@ -115,7 +116,7 @@ TEST(Money, WhatWouldOverflowThrowsInstead)
     EXPECT_THROW(top * 2, OrderError);
     EXPECT_THROW((Money() - top - one) * -1, OrderError);
     EXPECT_THROW(Money::fromEuros(92'233'720'369), OrderError);
-    EXPECT_THROW(top.withVat(), OrderError);
+    EXPECT_THROW(top.scaled(119, 100), OrderError);
     EXPECT_EQ(top - one + one, top);
     EXPECT_EQ(NetSumPlus(kMaxNetSum - one, one, {}), kMaxNetSum);
     // The limit is named with the customer's separators.

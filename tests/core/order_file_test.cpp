@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmaro {
@@ -319,16 +320,32 @@ TEST(OrderFileParse, MissingOrDamagedNetSumKeepsTheRest)
 
     SavedOrder expected = order;
     expected.netSum = std::nullopt;
+    expected.netSumReading = NetSumReading::Unusable;
     // Out of 0 to 1,000,000,000.00 counts as damaged too.
     for (const char* last : {"", "garbage", "1.53E+0003x", "-1E-0002", " 8.00000000000000E+0010",
-                             "1000000000.01", "-9.2E+0010"}) {
+                             "1000000000.01", "-9.2E+0010", "nan", "1.0E+9999", "-0.004"}) {
         lines.back() = last;
         EXPECT_EQ(ParseOrderFile(JoinLines(lines)), expected) << '"' << last << '"';
     }
-    lines.back() = "1E+0009";
-    EXPECT_EQ(ParseOrderFile(JoinLines(lines)).netSum, kMaxNetSum);
+    // Read to the cent; the lines are not added up again.
+    for (const auto& [last, cents] : {std::pair{"1E+0009", std::int64_t{100'000'000'000}},
+                                      {" 2.50087500000000E+0003", 250'088},
+                                      {"0.004", 0},
+                                      {"12.3449999", 1234}}) {
+        lines.back() = last;
+        const SavedOrder read = ParseOrderFile(JoinLines(lines));
+        EXPECT_EQ(read.netSum, Money::fromCents(cents)) << last;
+        EXPECT_EQ(read.netSumReading, NetSumReading::Read);
+    }
     lines.pop_back();
+    expected.netSumReading = NetSumReading::FileEndsEarly;
     EXPECT_EQ(ParseOrderFile(JoinLines(lines)), expected);
+    // Each says what was lost; the limits in the customer's separators.
+    EXPECT_EQ(NetSumReadingMessage(NetSumReading::FileEndsEarly, {}), kNetSumUnreadMessage);
+    EXPECT_NE(NetSumReadingMessage(NetSumReading::Unusable, {".", ","})
+                  .find("outside 0,00 to 1.000.000.000,00 EUR"),
+              std::string::npos);
+    EXPECT_EQ(NetSumReadingMessage(NetSumReading::Read, {}), "");
 }
 
 TEST(OrderFileParse, EveryPrefixOfAFileParsesOrGives106)
@@ -347,6 +364,7 @@ TEST(OrderFileParse, EveryPrefixOfAFileParsesOrGives106)
         EXPECT_TRUE(code == 0 || code == 106) << n;
         if (code == 0 && n + 1 < file.size()) {
             EXPECT_EQ(ParseOrderFile(prefix).netSum, std::nullopt) << n;
+            EXPECT_EQ(ParseOrderFile(prefix).netSumReading, NetSumReading::FileEndsEarly) << n;
         }
     }
     EXPECT_EQ(ParseOrderFile(file), order);

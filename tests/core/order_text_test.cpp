@@ -1,5 +1,6 @@
 #include "core/order_text.h"
 
+#include "core/pricing.h"
 #include "core/seller.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,52 @@ TEST(ClosingLines, LocaleSeparatorsInEveryAmount)
     EXPECT_EQ(ClosingLines(halfCent, german).lines[6], ClosingLines(halfCent, {}).lines[6]);
     EXPECT_EQ(ClosingLines(halfCent, {}).lines[6],
               "https://www.paypal.me/velmarosoftware/1675.63EUR");
+}
+
+TEST(OrderSums, LinesNetSumVatAndTotalAddUpToTheCent)
+{
+    // Program 0 costs 383.00, program 25 1,290.00, bundle 0 741.00; bundle 1 updates at 130.00.
+    constexpr ItemKind kNew = ItemKind::New;
+    constexpr LicenceType kOne = LicenceType::Individual, kFloating = LicenceType::NetworkFloating;
+    struct Case {
+        std::vector<ItemSelection> items;
+        int location, delivery;
+        std::vector<std::string> written; // the item amounts, then sum net, VAT, total
+    };
+    const ItemSelection starter{true, 0, kNew, kOne, 5};
+    const Case cases[] = {
+        {{{false, 25, kNew, kOne, 2}, starter, starter},
+         2,
+         0,
+         {"1,935.00", "2,500.88", "2,500.88", "6,936.76", "", "6,936.76"}},
+        {{starter}, 0, 0, {"2,500.88", "2,500.88", "475.17", "2,976.05"}},
+        // 27.5 %, 32.5 %, 37.5 % and 42.5 % off: half cents, rounded away from zero.
+        {{{false, 0, kNew, kOne, 3}}, 0, 0, {"833.03", "833.03", "158.28", "991.31"}},
+        {{{false, 0, kNew, kOne, 5}}, 0, 1, {"1,292.63", "1,292.63", "247.50", "1,550.13"}},
+        {{{false, 0, kNew, kOne, 7}}, 2, 1, {"1,675.63", "1,675.63", "", "1,735.63"}},
+        {{{false, 0, kNew, kOne, 9}}, 0, 0, {"1,982.03", "1,982.03", "376.59", "2,358.62"}},
+        // VAT on x.50 is 1,041.675.
+        {{{false, 25, kNew, kFloating, 5}}, 0, 0, {"5,482.50", "5,482.50", "1,041.68", "6,524.18"}},
+        {{{true, 0, kNew, kFloating, 1}, {true, 1, ItemKind::UpdateWin64, kOne, 1}},
+         0,
+         1,
+         {"1,111.50", "130.00", "1,241.50", "237.79", "1,489.29"}},
+    };
+    for (const Case& c : cases) {
+        Money net;
+        std::vector<std::string> written;
+        for (const ItemSelection& item : c.items) {
+            const Money price = ItemPrice(item).value();
+            EXPECT_EQ(price, price.roundedToCent()); // what the line shows is what is added
+            net = NetSumPlus(net, price, {});
+            written.push_back(MoneyText(price));
+        }
+        const ClosingBlock block = ClosingLines(Closing(net, c.location, c.delivery, 0), {});
+        written.push_back(block.lines[1].substr(9, block.lines[1].size() - 13));
+        written.push_back(c.location == 0 ? block.lines[3].substr(9) : "");
+        written.push_back(MoneyText(block.total));
+        EXPECT_EQ(written, c.written);
+    }
 }
 
 TEST(ClosingCheck, NetSumFirstThenVatNumber)

@@ -63,11 +63,10 @@ TEST(ItemPrice, NewBundleLicencesUseTheSameDiscountTables)
 {
     EXPECT_EQ(PriceText({true, kBundle741, ItemKind::New, LicenceType::NetworkFloating, 3}),
               "2,223.00");
-    // 5 x 741.00 x 0.675 = 2500.875, held exactly and rounded half up only when written.
+    // 5 x 741.00 x 0.675 = 2500.875, rounded half up where it is computed.
     const auto five = ItemPrice({true, kBundle741, ItemKind::New, LicenceType::Individual, 5});
     ASSERT_TRUE(five.has_value());
-    EXPECT_EQ(*five, Money::fromUnits(250'087'500'000));
-    EXPECT_EQ(MoneyText(*five), "2,500.88");
+    EXPECT_EQ(*five, Money::fromCents(250'088));
 }
 
 TEST(ItemPrice, NoLicenceTypeMeansNoDiscount)

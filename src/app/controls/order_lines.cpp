@@ -100,6 +100,18 @@ void OrderLines::clear()
     memo_->clear();
 }
 
+void OrderLines::clearUndoably(QAbstractUndoItem* alongside)
+{
+    QTextDocument* document = memo_->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    // Inside the edit block, so that one undo and one redo take the text and the item together.
+    document->appendUndoItem(alongside);
+    cursor.endEditBlock();
+}
+
 void OrderLines::setLines(const std::vector<std::string>& lines)
 {
     QString text;

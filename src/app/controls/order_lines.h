@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractUndoItem;
 class QPlainTextEdit;
 
 // The order text as a list of lines, over the memo that shows it. Appending a line leaves the
@@ -28,6 +29,10 @@ public:
     void append(const QString& line);
     void append(const std::vector<std::string>& lines);
     void clear();
+    // Empties the text as one edit that the memo's undo takes back whole, together with
+    // `alongside` (owned by the text's undo history from now on), which restores what the caller
+    // changed with it. clear() instead starts a new undo history.
+    void clearUndoably(QAbstractUndoItem* alongside);
     // Replaces the whole text by these lines, each followed by a line break.
     void setLines(const std::vector<std::string>& lines);
 

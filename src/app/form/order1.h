@@ -24,6 +24,7 @@ struct PrintedPaymentCode;
 namespace velmaro {
 struct RecoveryCopy;
 struct SavedOrder;
+enum class NetSumReading;
 } // namespace velmaro
 
 // A select that leaves the list without selection for an index it does not have.
@@ -112,10 +113,10 @@ public:
 
     // Saved order file.
     void SaveOrderFile();
-    // False when the file held no readable net sum; the caller then tells the customer with
+    // How the file's net sum was read; unless it was, the caller tells the customer with
     // NetSumUnreadMessage once the window shows the loaded order.
-    bool LoadOrderFile();
-    void NetSumUnreadMessage();
+    velmaro::NetSumReading LoadOrderFile();
+    void NetSumUnreadMessage(velmaro::NetSumReading reading);
     void Button_saveClick();
     void Button_loadClick();
 
@@ -175,6 +176,10 @@ private:
     static velmaro::Date today();
     // Replaces the payment code, and what its window shows.
     void setPaymentCode(velmaro::PaymentCode code);
+    // The net sum after "+" or "Order Updates", shown; a change withdraws the payment code.
+    void netSumGrewTo(velmaro::Money netSum);
+    // The net sum and the payment code, shown, as Clear and its undo set them.
+    void setNetSumAndCode(velmaro::Money netSum, velmaro::PaymentCode code);
     PrintedPaymentCode printedPaymentCode() const;
 
     Desktop& desktop_;

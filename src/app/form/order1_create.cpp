@@ -4,6 +4,7 @@
 #include "controls/amount_field.h"
 #include "controls/line_breaks.h"
 #include "core/errors.h"
+#include "core/order_file.h"
 #include "platform/desktop.h"
 #include "platform/recovery_writer.h"
 #include "platform/screen_scaling.h"
@@ -153,16 +154,16 @@ void TForm_order::FormActivate()
         watchForChanges();
         return;
     }
-    bool netSumUnread = false;
+    velmaro::NetSumReading netSumReading = velmaro::NetSumReading::Read;
     if (QFileInfo::exists(QStringLiteral("order.qzo")))
-        guarded([&] { netSumUnread = !LoadOrderFile(); });
+        guarded([&] { netSumReading = LoadOrderFile(); });
 
     refreshAfterSelections();
     watchForChanges();
     // Said over the window as the loaded order shows, not over one still half set up (both the
     // guide and the licence table, no prices, card fields for a bank transfer).
-    if (netSumUnread)
-        NetSumUnreadMessage();
+    if (netSumReading != velmaro::NetSumReading::Read)
+        NetSumUnreadMessage(netSumReading);
 }
 
 void TForm_order::refreshAfterSelections()

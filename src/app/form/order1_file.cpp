@@ -104,7 +104,7 @@ void TForm_order::SaveOrderFile()
     saved_ = true;
 }
 
-bool TForm_order::LoadOrderFile()
+velmaro::NetSumReading TForm_order::LoadOrderFile()
 {
     // The whole file is parsed before anything is applied: a damaged file leaves the window as
     // it was. The file's text goes as soon as it is parsed, so that it and the order are not
@@ -117,16 +117,16 @@ bool TForm_order::LoadOrderFile()
             throw inOutError(*failure);
         order = velmaro::ParseOrderFile(file);
     }
-    const bool netSumRead = order.netSum.has_value();
+    const velmaro::NetSumReading reading = order.netSumReading;
     applySavedOrder(order);
     // The payment always starts as bank transfer, whatever was saved.
     ComboBox_zahlung->setCurrentIndex(velmaro::IndexOf(velmaro::Payment::BankTransfer));
-    return netSumRead;
+    return reading;
 }
 
-void TForm_order::NetSumUnreadMessage()
+void TForm_order::NetSumUnreadMessage(velmaro::NetSumReading reading)
 {
-    desktop_.showMessage(this, fromUtf8(std::string(velmaro::kNetSumUnreadMessage)));
+    desktop_.showMessage(this, fromUtf8(velmaro::NetSumReadingMessage(reading, moneyFormat_)));
 }
 
 void TForm_order::applySavedOrder(velmaro::SavedOrder& order)
@@ -178,7 +178,8 @@ void TForm_order::Button_saveClick()
 void TForm_order::Button_loadClick()
 {
     guarded([this] {
-        if (!LoadOrderFile())
-            NetSumUnreadMessage();
+        if (const velmaro::NetSumReading reading = LoadOrderFile();
+            reading != velmaro::NetSumReading::Read)
+            NetSumUnreadMessage(reading);
     });
 }

@@ -3,10 +3,31 @@
 
 #include "core/order_text.h"
 
+#include <QAbstractUndoItem>
 #include <QDate>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+
+namespace {
+
+// An entry of the order text's undo history for what the window keeps beside the text.
+class FormStateUndoItem : public QAbstractUndoItem {
+public:
+    FormStateUndoItem(std::function<void()> undo, std::function<void()> redo)
+        : undo_(std::move(undo)), redo_(std::move(redo))
+    {}
+    void undo() override { undo_(); }
+    void redo() override { redo_(); }
+
+private:
+    std::function<void()> undo_;
+    std::function<void()> redo_;
+};
+
+} // namespace
 
 void TForm_order::AddOrderHeader()
 {
@@ -54,18 +75,36 @@ void TForm_order::Button_addClick()
     item.licenceNo = toUtf8(Edit_lizno->text());
     orderText_->append(fromUtf8(velmaro::ItemLine(item, itemPrice_, moneyFormat_)));
 
-    netSum_ = *newNetSum;
-    Edit_sumnet->setText(fromUtf8(velmaro::MoneyText(netSum_, moneyFormat_)));
+    netSumGrewTo(*newNetSum);
 }
 
 void TForm_order::Button_clearClick()
 {
-    orderText_->clear();
-    netSum_ = {};
-    // Show the reset at once, so the field never shows a sum of lines that are gone.
-    Edit_sumnet->setText(fromUtf8(velmaro::MoneyText(netSum_, moneyFormat_)));
+    // The order text's undo brings back what Clear took: the text, and with it the net sum and
+    // the code that belong to it. Redo clears them again.
+    auto restore = [this, netSum = netSum_, code = paymentCode_] {
+        setNetSumAndCode(netSum, code);
+    };
     // The code was the cleared closing's: it must not be paid again for a new order.
-    setPaymentCode({});
+    auto clear = [this] { setNetSumAndCode({}, {}); };
+    orderText_->clearUndoably(new FormStateUndoItem(std::move(restore), clear));
+    clear();
+}
+
+void TForm_order::netSumGrewTo(velmaro::Money netSum)
+{
+    if (netSum != netSum_)
+        setPaymentCode(velmaro::PaymentCodeAfterNetSumChange(paymentCode_));
+    netSum_ = netSum;
+    Edit_sumnet->setText(fromUtf8(velmaro::MoneyText(netSum_, moneyFormat_)));
+}
+
+void TForm_order::setNetSumAndCode(velmaro::Money netSum, velmaro::PaymentCode code)
+{
+    netSum_ = netSum;
+    // Shown at once, so the field never shows a sum of lines that are gone.
+    Edit_sumnet->setText(fromUtf8(velmaro::MoneyText(netSum_, moneyFormat_)));
+    setPaymentCode(std::move(code));
 }
 
 velmaro::Date TForm_order::today()

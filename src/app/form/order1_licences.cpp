@@ -77,8 +77,7 @@ void TForm_order::Button_orderupdatesClick()
             moneyFormat_);
         AddOrderHeader();
         orderText_->append(lines);
-        netSum_ = netSum;
-        Edit_sumnet->setText(fromUtf8(velmaro::MoneyText(netSum_, moneyFormat_)));
+        netSumGrewTo(netSum);
     });
 }
 
