@@ -13,9 +13,18 @@ namespace {
 
 using V = VatVerdict;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-int D(char c) { return c - '0'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+int D(char c)
+{
+    return c - '0';
+}
 
 bool AllDigits(std::string_view s)
 {
@@ -49,7 +58,10 @@ std::int64_t Number(std::string_view digits)
     return n;
 }
 
-V Check(bool ok) { return ok ? V::Valid : V::WrongCheckDigit; }
+V Check(bool ok)
+{
+    return ok ? V::Valid : V::WrongCheckDigit;
+}
 
 // Luhn over the whole string, its last digit the check digit.
 bool Luhn(std::string_view s)
@@ -83,7 +95,10 @@ bool IsDate(int y, int m, int d)
     return m != 2 || d <= 28 || leap;
 }
 
-int Two(std::string_view s, std::size_t at) { return D(s[at]) * 10 + D(s[at + 1]); }
+int Two(std::string_view s, std::size_t at)
+{
+    return D(s[at]) * 10 + D(s[at + 1]);
+}
 
 V Austria(std::string_view n)
 {
@@ -103,7 +118,7 @@ V Austria(std::string_view n)
 V Belgium(std::string_view n)
 {
     const std::string ten = n.size() == 9 ? "0" + std::string(n) : std::string(n);
-    if (ten.size() != 10 || !AllDigits(ten))
+    if (ten.size() != 10 || !AllDigits(ten) || Number(ten) == 0) // zeros alone are no number
         return V::WrongFormat;
     // The office issues 97 less the remainder; 98 for a remainder of 96 and 00 for 0 make the
     // same sum and are taken too, as other checkers do.
@@ -225,8 +240,9 @@ V Spain(std::string_view n)
     if (IsDigit(first) || first == 'X' || first == 'Y' || first == 'Z') {
         if (!IsUpper(last))
             return V::WrongFormat;
-        const std::string lead = IsDigit(first) ? std::string(1, first)
-                                                : std::string(1, static_cast<char>(first - 'X' + '0'));
+        const std::string lead = IsDigit(first)
+                                     ? std::string(1, first)
+                                     : std::string(1, static_cast<char>(first - 'X' + '0'));
         return Check(kLetters[Mod(lead + std::string(n.substr(1, 7)), 23)] == last);
     }
     if (first == 'K' || first == 'L' || first == 'M') {
@@ -270,7 +286,8 @@ V France(std::string_view n)
         return V::WrongCheckDigit;
     if (IsDigit(n[0]) && IsDigit(n[1]))
         return Check(Two(n, 0) == Mod(std::string(siren) + "12", 97));
-    const auto check = static_cast<std::int64_t>(IsDigit(n[0]) ? a * 24 + b - 10 : a * 34 + b - 100);
+    const auto check =
+        static_cast<std::int64_t>(IsDigit(n[0]) ? a * 24 + b - 10 : a * 34 + b - 100);
     return Check((Number(siren) + 1 + check / 11) % 11 == check % 11);
 }
 
@@ -289,8 +306,8 @@ V Hungary(std::string_view n)
 }
 
 // Seven digits and a check letter, since 2013 often a second letter after it (A to I, or W which
-// counts nothing; any letter to W is taken). The oldest numbers have a letter, + or * second; their check
-// runs over the same digits rearranged.
+// counts nothing; any letter to W is taken). The oldest numbers have a letter, + or * second; their
+// check runs over the same digits rearranged.
 V Ireland(std::string_view n)
 {
     static constexpr std::string_view kLetters = "WABCDEFGHIJKLMNOPQRSTUV";
@@ -371,15 +388,16 @@ V Malta(std::string_view n)
 // modulo-97 check over the whole number, NL included. Leading zeros are often left off.
 V Netherlands(std::string_view n)
 {
-    const std::string twelve = n.size() < 12 ? std::string(12 - n.size(), '0') + std::string(n)
-                                             : std::string(n);
+    const std::string twelve =
+        n.size() < 12 ? std::string(12 - n.size(), '0') + std::string(n) : std::string(n);
     const std::string_view t = twelve;
     if (t.size() != 12 || !AllDigits(t.substr(0, 9)) || t[9] != 'B' || !AllDigits(t.substr(10)) ||
-        t.substr(10) == "00")
+        t.substr(10) == "00" || Number(t.substr(0, 9)) == 0)
         return V::WrongFormat;
     const bool owner = (Weighted(t, {9, 8, 7, 6, 5, 4, 3, 2}) - D(t[8])) % 11 == 0;
     // N = 23, L = 21, B = 11, as ISO 7064 counts letters.
-    const std::string whole = "2321" + std::string(t.substr(0, 9)) + "11" + std::string(t.substr(10));
+    const std::string whole =
+        "2321" + std::string(t.substr(0, 9)) + "11" + std::string(t.substr(10));
     return Check(owner || Mod(whole, 97) == 1);
 }
 

@@ -18,15 +18,15 @@ enum class VatVerdict {
 };
 
 struct VatCountry {
-    std::string_view prefix;   // "AT"; "EL" for Greece
-    std::string_view name;     // "Austria", in English
-    std::string_view format;   // "'U' and 8 digits": what follows the prefix, for FormatText
-    std::size_t shortestForm;  // the shortest normal form, prefix included
+    std::string_view prefix;  // "AT"; "EL" for Greece
+    std::string_view name;    // "Austria", in English
+    std::string_view format;  // "'U' and 8 digits": what follows the prefix, for FormatText
+    std::size_t shortestForm; // the shortest normal form, prefix included
 };
 
 struct VatCheck {
     VatVerdict verdict = VatVerdict::NotEuPrefix;
-    std::string number;                 // normalised, with its prefix
+    std::string number;                  // normalised, with its prefix
     const VatCountry* country = nullptr; // set for every verdict but NotEuPrefix (Greece for GR)
 };
 

@@ -30,7 +30,7 @@ FORMS = {
     "HR": ["ddddddddddd"], "HU": ["dddddddd"],
     "IE": ["dddddddL", "dddddddLL", "dLdddddL", "d+dddddL"], "IT": ["ddddddddddd"],
     "LT": ["ddddddd1d", "dddddddddd1d"], "LU": ["dddddddd"], "LV": ["ddddddddddd", "1d0ddd1dddd"],
-    "MT": ["dddddddd"], "NL": ["dddddddddBdd"], "PL": ["dddddddddd"], "PT": ["ddddddddd"],
+    "MT": ["dddddddd"], "NL": ["dddddddddBdd", "dddddddddB01"], "PL": ["dddddddddd"], "PT": ["ddddddddd"],
     "RO": ["d" * k for k in range(2, 11)] + ["ddd0d1ddddddd"], "SE": ["dddddddddd01"],
     "SI": ["dddddddd"], "SK": ["dddddddddd"],
     "XI": ["ddddddddd", "dddddddddddd", "GDddd", "HAddd"],
@@ -79,6 +79,7 @@ def main():
     numbers = set()
     for cc, forms in FORMS.items():
         drawn = [cc + expand(f, rng) for f in forms for _ in range(PER_FORM)]
+        drawn += [cc + f.replace("d", z).replace("L", "A") for f in forms for z in "09"]
         seeds = documented(cc) + [n for n in drawn if vat.is_valid(n)][:SEEDS]
         if not seeds:
             sys.exit(f"no valid number of {cc} to derive typos from")
