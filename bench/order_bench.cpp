@@ -6,7 +6,8 @@
 #include "form/ui_order1.h"
 #include "platform/application.h"
 #include "platform/desktop.h"
-#include "platform/order_safeguard.h"
+#include "platform/folder_lock.h"
+#include "platform/recovery_writer.h"
 #include "platform/text_file.h"
 
 #include <QApplication>
@@ -24,9 +25,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,9 +37,11 @@ namespace {
 // Answers every box silently and hands nothing on.
 class SilentDesktop : public Desktop {
 public:
-    void showMessage(QWidget*, const QString&) override {}
+    void showMessage(QWidget*, const QString&) override { ++messages; }
     Answer confirm(QWidget*, const QString&) override { return Answer::No; }
     Answer ask(QWidget*, const QString&) override { return Answer::No; }
+    Answer askDefaultNo(QWidget*, const QString&) override { return Answer::No; }
+    bool choosePrinter(QWidget*, QPrinter&) override { return false; }
     void showError(QWidget*, const QString& text) override
     {
         std::fprintf(stderr, "error box: %s\n", qPrintable(text));
@@ -50,6 +55,7 @@ public:
     void copyToClipboard(const QString&) override {}
     void keepClipboardAfterExit() override {}
     qsizetype lastRequestSize = 0;
+    int messages = 0;
 };
 
 long peakMemoryKb()
@@ -122,8 +128,11 @@ StartupFigures measureStartup(const QString& self, const QString& mode, int runs
     return {median(times), median(peaks)};
 }
 
-// Runs an operation a few times on the window as it stands and gives the median in ms.
-double timeOperation(const std::function<void()>& prepare, const std::function<void()>& work,
+// Runs an operation a few times on the window as it stands and gives the median in ms. Its effect
+// is checked after the first run: an operation that did nothing would time as fast as can be, so
+// the benchmark stops with the operation's name instead of reporting that.
+double timeOperation(const char* name, const std::function<void()>& prepare,
+                     const std::function<void()>& work, const std::function<bool()>& didIt,
                      int runs = 7)
 {
     std::vector<double> times;
@@ -134,6 +143,11 @@ double timeOperation(const std::function<void()>& prepare, const std::function<v
         clock.start();
         work();
         times.push_back(clock.nsecsElapsed() / 1e6);
+        if (i == 0 && !didIt()) {
+            std::fprintf(stderr, "order_bench: \"%s\" did nothing; its time would mean nothing\n",
+                         name);
+            std::exit(1);
+        }
     }
     return median(times);
 }
@@ -178,12 +192,14 @@ std::vector<ScaleFigures> measureAtScale()
             window.FormActivate();
 
         const std::vector<std::string> text = orderOfLines(lines);
-        // A licence table of 1,000 filled rows, all shown (the row count includes the titles).
-        window.StringGrid_lizenzen->setRowCount(1001);
+        // A licence table of 1,000 filled rows, all shown (the row count includes the titles
+        // and the one held back), and ticked, as "Order Updates" orders only from a shown table.
+        window.StringGrid_lizenzen->setRowCount(1002);
         for (int row = 1; row <= 1000; ++row) {
             window.StringGrid_lizenzen->setCell(1, row, QStringLiteral("Qorvex"));
             window.StringGrid_lizenzen->setCell(2, row, QString::number(4000 + row));
         }
+        window.CheckBox_lizenzen->click();
         window.Edit_vatno->setText(QStringLiteral("DE123456789"));
         // Each operation starts from the same order text and then runs on the text as it
         // leaves it, as when a customer clicks again; only "Order Updates" grows the text
@@ -196,22 +212,45 @@ std::vector<ScaleFigures> measureAtScale()
                 *done = true;
             };
         };
+        const auto lineCount = [&] { return window.orderText().count(); };
+        const auto grew = [&](int by) { return [&, by] { return lineCount() >= lines + by; }; };
+        const auto fileWritten = [](const char* name) {
+            return [name] {
+                const QFileInfo file{QString::fromLatin1(name)};
+                const bool written = file.size() > 0;
+                QFile::remove(file.filePath()); // so the next size check sees the next write
+                return written;
+            };
+        };
         const double results[] = {
-            timeOperation(once(reset), [&] { window.Button_add->click(); }),
-            timeOperation(once([&] {
-                              reset();
-                              window.Button_add->click();
-                          }),
-                          [&] { window.Button_zahlung->click(); }),
-            timeOperation(reset, [&] { window.Button_orderupdates->click(); }),
-            timeOperation(once(reset), [&] { window.SendOrderByMail(); }),
-            timeOperation(once(reset), [&] { window.OpenOrderInNotepad(); }),
-            timeOperation(once(reset), [&] { window.SaveOrderFile(); }),
-            timeOperation(once([&] {
-                              reset();
-                              window.SaveOrderFile();
-                          }),
-                          [&] { window.LoadOrderFile(); }),
+            timeOperation(
+                "+", once(reset), [&] { window.Button_add->click(); }, grew(1)),
+            timeOperation(
+                "---->", once([&] {
+                    reset();
+                    window.Button_add->click();
+                }),
+                [&] { window.Button_zahlung->click(); }, grew(5)),
+            timeOperation(
+                "Order Updates", reset, [&] { window.Button_orderupdates->click(); }, grew(1000)),
+            // An order of this size is too long for a mail link: the request is built, measured
+            // and refused with a word to the customer, which is what this times.
+            timeOperation(
+                "mail request", once(reset), [&] { window.SendOrderByMail(); },
+                [&] { return std::exchange(desktop.messages, 0) == 1; }),
+            timeOperation(
+                "write outwin.txt", once(reset), [&] { window.OpenOrderInNotepad(); },
+                fileWritten("outwin.txt")),
+            timeOperation(
+                "save order.qzo", once(reset), [&] { window.SaveOrderFile(); },
+                fileWritten("order.qzo")),
+            timeOperation(
+                "load order.qzo", once([&] {
+                    reset();
+                    window.SaveOrderFile();
+                    window.orderText().setLines({});
+                }),
+                [&] { window.LoadOrderFile(); }, [&] { return lineCount() == lines; }),
         };
         for (std::size_t i = 0; i < figures.size(); ++i)
             (lines == 10000 ? figures[i].at10k : figures[i].at100k) = results[i];
@@ -233,8 +272,9 @@ RecoveryFigures measureRecovery(int lines)
 {
     RecoveryFigures figures{lines, 0, 0, 0, 0};
     SilentDesktop desktop;
-    OrderSafeguard safeguard;
-    safeguard.lockFolder();
+    FolderLock lock;
+    lock.take(QDir::currentPath());
+    RecoveryWriter safeguard(lock.folder());
     TForm_order window(desktop);
     window.setSafeguard(&safeguard);
     window.show();
@@ -245,9 +285,13 @@ RecoveryFigures measureRecovery(int lines)
     window.orderText().setLines(orderOfLines(lines));
 
     velmaro::RecoveryCopy copy;
-    figures.snapshotMs = timeOperation({}, [&] { copy = window.recoveryCopy(); });
+    figures.snapshotMs = timeOperation(
+        "recovery snapshot", {}, [&] { copy = window.recoveryCopy(); },
+        [&] { return copy.order.orderLines.size() == std::size_t(lines); });
     figures.writeMs = timeOperation(
-        {}, [&] { WritePrivateFile(safeguard.recoveryPath(), velmaro::FormatRecoveryCopy(copy)); });
+        "recovery write", {},
+        [&] { WritePrivateFile(safeguard.recoveryPath(), velmaro::FormatRecoveryCopy(copy)); },
+        [&] { return QFileInfo(safeguard.recoveryPath()).size() > 0; });
 
     // A key every 20 ms for 5 s: its wait is how late its turn came plus its own handling.
     window.Memo1->setFocus();

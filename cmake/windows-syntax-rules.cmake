@@ -27,6 +27,9 @@ foreach(i RANGE ${last})
   if(NOT wanted)
     continue()
   endif()
+  # The Linux build compiles the POSIX file of what differs by system; its Windows twin takes
+  # its place here, with the same flags.
+  string(REPLACE "/platform/system_posix.cpp" "/platform/system_windows.cpp" source "${source}")
   string(JSON directory GET "${json}" ${i} directory)
   string(JSON command GET "${json}" ${i} command)
 

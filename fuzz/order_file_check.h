@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/order_file.h"
+#include "core/text_encoding.h"
 
 #include <algorithm>
 #include <cstdlib>

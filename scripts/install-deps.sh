@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
+  # The one formatter version whose output the sources are kept in (scripts/check-format.sh).
+  clang-format-14
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libxcb1-dev  # asks the X server whether a clipboard manager runs
   libqrencode-dev  # draws the payment code

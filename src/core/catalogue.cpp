@@ -135,30 +135,23 @@ std::vector<std::string> LanguageEntries(std::uint32_t mask)
     return entries;
 }
 
-int DiscountHalfPercent(int licenceType, int number)
+int DiscountHalfPercent(std::optional<LicenceType> licenceType, int number)
 {
-    const int index = std::clamp(number, 0, 10);
-    switch (licenceType) {
-    case kIndividual:
-        return kIndividualDiscount[index];
-    case kNetworkFloating:
-        return kNetworkFloatingDiscount[index];
-    default:
-        // No licence type selected: no discount.
+    // No licence type selected: no discount.
+    if (!licenceType)
         return 0;
-    }
+    const int index = std::clamp(number, 0, 10);
+    return *licenceType == LicenceType::Individual ? kIndividualDiscount[index]
+                                                   : kNetworkFloatingDiscount[index];
 }
 
-Money FlatUpdatePrice(int kind)
+Money FlatUpdatePrice(std::optional<ItemKind> kind)
 {
-    switch (kind) {
-    case kUpdate:
+    if (kind == ItemKind::Update)
         return Money::fromEuros(40);
-    case kUpdateWin64:
+    if (kind == ItemKind::UpdateWin64)
         return Money::fromEuros(50);
-    default:
-        return Money();
-    }
+    return Money();
 }
 
 } // namespace velmaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/order_choices.h"
 
 #include <array>
 #include <cstdint>
@@ -40,17 +41,13 @@ inline constexpr std::array<std::string_view, 7> kLanguageNames = {
 // The language entries of a mask, bit 0 first.
 std::vector<std::string> LanguageEntries(std::uint32_t mask);
 
-// Item kinds and licence types, as indexes of their selection lists.
-enum ItemKind : int { kNewLicence = 0, kUpdate = 1, kUpdateWin64 = 2 };
-enum LicenceType : int { kIndividual = 0, kNetworkFloating = 1 };
-
 // The quantity discount in half percent (55 is 27.5 %) for a licence type and a number of
 // licences; numbers above 10 take the entry for 10, numbers below 0 the entry for 0. A negative
-// discount is a surcharge. Any other licence type (-1: none selected) gives 0.
-int DiscountHalfPercent(int licenceType, int number);
+// discount is a surcharge. No licence type gives 0.
+int DiscountHalfPercent(std::optional<LicenceType> licenceType, int number);
 
-// The price of one update of any single program: 40.00 for kUpdate, 50.00 for kUpdateWin64,
-// 0 for any other kind.
-Money FlatUpdatePrice(int kind);
+// The price of one update of any single program: 40.00 for Update, 50.00 for UpdateWin64,
+// 0 for New and for no kind.
+Money FlatUpdatePrice(std::optional<ItemKind> kind);
 
 } // namespace velmaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/order_choices.h"
 
 #include <array>
 #include <cstdint>
@@ -39,10 +40,10 @@ struct SavedOrder {
     int addressRowCount = 6;
     // Column 1 of rows 0..A (size A + 1).
     std::vector<std::string> addressCells;
-    // List indexes, -1 for no selection.
-    int location = -1;
-    int delivery = -1;
-    int payment = -1;
+    // Stored as list positions, -1 for no selection; a position past the list reads as none.
+    std::optional<Location> location;
+    std::optional<Delivery> delivery;
+    std::optional<Payment> payment;
     // VAT number, card number groups 1 to 4, card expiry, card holder.
     std::array<std::string, kOrderFileTexts> texts;
     // The order text's lines, without the empty remainder after a final line break.
@@ -77,24 +78,5 @@ inline constexpr std::string_view kNetSumUnreadMessage =
 // count below 1 as 1, and a missing or damaged net sum, one without its line end, or one outside
 // 0 to kMaxNetSum, as nullopt. A line ends at CR LF, a lone CR or a lone LF.
 SavedOrder ParseOrderFile(std::string_view text);
-
-// Strictly valid UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
-bool IsValidUtf8(std::string_view bytes);
-
-// The file's bytes as text where the system code page is UTF-8, without a leading byte-order
-// mark: unchanged when they are valid UTF-8. Otherwise each line that is no valid UTF-8 is taken
-// for one written on Windows, so that every byte comes back as the character it was written as
-// instead of being lost to U+FFFD, and the lines that are valid UTF-8 stay as they are. The five
-// bytes that Windows-1252 leaves undefined become the control characters of the same value.
-std::string Utf8OrWindows1252(std::string bytes);
-
-// The 23-character real number: " " or "-", one digit, ".", 14 digits, "E", the exponent's
-// sign and 4 digits; rounded to 15 significant digits, half away from zero.
-std::string FormatReal(Money amount);
-
-// A decimal real number such as FormatReal writes, or a plainer form ("1530", "-0.5",
-// " 1.5E+0003"), with blanks around it allowed; rounded half away from zero to the money unit.
-// nullopt for anything else and for a value out of Money's range.
-std::optional<Money> ParseReal(std::string_view text);
 
 } // namespace velmaro

@@ -69,9 +69,9 @@ AddCheck AddCheckFor(bool licenceNoShown, std::string_view licenceNo, int langua
     return AddCheck::Ok;
 }
 
-bool IsUpdateKind(int kindIndex)
+bool IsUpdateKind(std::optional<ItemKind> kind)
 {
-    return kindIndex == 1 || kindIndex == 2;
+    return kind == ItemKind::Update || kind == ItemKind::UpdateWin64;
 }
 
 std::string NewLicenceLine(std::string_view number, std::string_view program,
@@ -91,27 +91,28 @@ std::string UpdateLine(std::string_view program, std::string_view kind, std::str
 
 std::string ItemLine(const ItemLineFields& item, Money itemPrice, const MoneyFormat& format)
 {
-    if (IsUpdateKind(item.kindIndex))
+    if (IsUpdateKind(item.itemKind))
         return UpdateLine(item.program, item.kind, item.language, item.licenceNo, itemPrice,
                           format);
     return NewLicenceLine(item.number, item.program, item.licenceType, item.language, itemPrice,
                           format);
 }
 
-Money Postage(int delivery, int location, Money previous)
+Money Postage(std::optional<Delivery> delivery, std::optional<Location> location, Money previous)
 {
-    if (delivery == 0)
+    if (delivery == Delivery::Download)
         return Money();
-    switch (location) {
-    case 0:
-        return Money::fromEuros(10);
-    case 1:
-        return Money::fromEuros(25);
-    case 2:
-        return Money::fromEuros(60);
-    default:
+    if (!location)
         return previous;
+    switch (*location) {
+    case Location::Deutschland:
+        return Money::fromEuros(10);
+    case Location::EuropeanUnion:
+        return Money::fromEuros(25);
+    case Location::World:
+        return Money::fromEuros(60);
     }
+    return previous;
 }
 
 std::string GroupedIban(std::string_view iban)
@@ -126,17 +127,14 @@ std::string GroupedIban(std::string_view iban)
     return grouped;
 }
 
-PaymentInstructions PaymentInstructionsFor(int paymentKind)
+PaymentInstructions PaymentInstructionsFor(std::optional<Payment> payment)
 {
-    switch (paymentKind) {
-    case 0:
+    if (payment == Payment::BankTransfer)
         return {"bank transfer", "IBAN: " + GroupedIban(seller::kIban),
                 Joined({"BIC: ", seller::kBic, " (", seller::kBankName, ")"})};
-    case 1:
+    if (payment == Payment::PayPal)
         return {"PayPal", std::string(seller::kPayPalLink), ""};
-    default:
-        return {};
-    }
+    return {};
 }
 
 ClosingCheck ClosingCheckFor(Money netSum, bool vatNoShown, std::string_view vatNo)
@@ -150,7 +148,7 @@ ClosingCheck ClosingCheckFor(Money netSum, bool vatNoShown, std::string_view vat
 
 ClosingBlock ClosingLines(const ClosingInput& input, const MoneyFormat& format)
 {
-    const bool germany = input.location == 0;
+    const bool germany = input.location == Location::Deutschland;
     const Money taxable = input.netSum + input.postage;
     // Exact in Money: the amounts are rounded only where they are written.
     const Money total = germany ? taxable.withVat() : taxable;
@@ -169,13 +167,13 @@ ClosingBlock ClosingLines(const ClosingInput& input, const MoneyFormat& format)
     }
 
     const PaymentInstructions& labels = input.paymentLabels;
-    if (input.payment == 0) {
+    if (input.payment == Payment::BankTransfer) {
         lines.emplace_back();
         lines.push_back(Joined({input.paymentCaption, ": ", labels.line1}));
         lines.push_back(labels.line2);
         lines.push_back(labels.line3);
         lines.emplace_back("Software released by key code after receipt of payment");
-    } else if (input.payment == 1) {
+    } else if (input.payment == Payment::PayPal) {
         lines.emplace_back();
         lines.push_back(Joined({input.paymentCaption, ": ", labels.line1}));
         lines.push_back(PayPalPaymentLink(total));

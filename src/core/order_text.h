@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/order_choices.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +47,9 @@ inline constexpr std::string_view kLanguageMessage = "Language";
 AddCheck AddCheckFor(bool licenceNoShown, std::string_view licenceNo, int languageIndex,
                      int itemRow);
 
-// Kind indexes 1 "Update (Win32/64)" and 2 "Update Win64" take the update format; every other
-// index, also -1 for no selection, takes the new-licence format.
-bool IsUpdateKind(int kindIndex);
+// "Update (Win32/64)" and "Update Win64" take the update format; New, and also no selection,
+// the new-licence format.
+bool IsUpdateKind(std::optional<ItemKind> kind);
 
 // number " " program " " licenceType "  " language " : " price " EUR"
 std::string NewLicenceLine(std::string_view number, std::string_view program,
@@ -65,22 +67,21 @@ std::string UpdateLine(std::string_view program, std::string_view kind, std::str
 struct ItemLineFields {
     std::string number;
     std::string program;
-    int kindIndex = -1;
+    std::optional<ItemKind> itemKind;
     std::string kind;
     std::string licenceType;
     std::string language;
     std::string licenceNo;
 };
 
-// The item line for the selection, in the format its kind index chooses.
+// The item line for the selection, in the format its item kind chooses.
 std::string ItemLine(const ItemLineFields& item, Money itemPrice, const MoneyFormat& format);
 
 // --- Postage, payment and the closing blocks ("---->") ---------------------------------------
 
-// Postage for delivery index 0 "Email / Download" (always 0.00) or any other delivery by
-// location index: 0 Deutschland 10.00, 1 European Union 25.00, 2 World 60.00. A location
-// outside the table keeps `previous`.
-Money Postage(int delivery, int location, Money previous);
+// Postage for "Email / Download" (always 0.00) or any other delivery, none included, by
+// location: Deutschland 10.00, European Union 25.00, World 60.00. No location keeps `previous`.
+Money Postage(std::optional<Delivery> delivery, std::optional<Location> location, Money previous);
 
 // The three payment instruction labels.
 struct PaymentInstructions {
@@ -88,10 +89,10 @@ struct PaymentInstructions {
     bool operator==(const PaymentInstructions&) const = default;
 };
 
-// Kind 0 (bank transfer): "bank transfer", "IBAN: " + IBAN in groups of four, "BIC: " + BIC +
-// " (" + bank + ")". Kind 1: "PayPal", the payment link, "". Any other kind (no selection)
-// gives three empty labels: there are no instructions to show for it.
-PaymentInstructions PaymentInstructionsFor(int paymentKind);
+// Bank transfer: "bank transfer", "IBAN: " + IBAN in groups of four, "BIC: " + BIC + " (" +
+// bank + ")". PayPal: "PayPal", the payment link, "". No selection gives three empty labels:
+// there are no instructions to show for it.
+PaymentInstructions PaymentInstructionsFor(std::optional<Payment> payment);
 
 // The IBAN in groups of four characters separated by single blanks.
 std::string GroupedIban(std::string_view iban);
@@ -99,8 +100,8 @@ std::string GroupedIban(std::string_view iban);
 struct ClosingInput {
     Money netSum;
     Money postage;
-    int location = -1;
-    int payment = -1;
+    std::optional<Location> location;
+    std::optional<Payment> payment;
     bool vatNoShown = false;
     std::string vatNo;
     // Label captions as the window shows them ("sum net", "Postage cost", "European VAT No.",
@@ -124,8 +125,8 @@ inline constexpr std::string_view kVatNoMessage = "European VAT number (Umsatzst
 ClosingCheck ClosingCheckFor(Money netSum, bool vatNoShown, std::string_view vatNo);
 
 // The lines "---->" appends (totals, VAT number, payment block, address block) and the total:
-// (net + postage) with 19 % VAT for Deutschland (location 0), net + postage elsewhere. A
-// payment kind other than 0 or 1 writes no payment block. The amounts take the format's
+// (net + postage) with 19 % VAT for Deutschland, net + postage elsewhere. No payment kind
+// writes no payment block. The amounts take the format's
 // separators, except the amount in the PayPal link, which is always PlainMoneyText.
 ClosingBlock ClosingLines(const ClosingInput& input, const MoneyFormat& format);
 

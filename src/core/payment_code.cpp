@@ -176,8 +176,7 @@ PaymentCode PaymentCodeFor(const PaymentCodeInput& input, const MoneyFormat& for
 {
     PaymentCode code;
     const std::string amount = MoneyTextEur(input.total, format);
-    switch (input.payment) {
-    case 0:
+    if (input.payment == Payment::BankTransfer) {
         if (!TransferAmountFits(input.total)) {
             code.status = PaymentCode::Status::AmountOutOfRange;
             code.text = "There is no payment code for this order: a bank transfer code carries " +
@@ -190,12 +189,10 @@ PaymentCode PaymentCodeFor(const PaymentCodeInput& input, const MoneyFormat& for
             TransferPayload(input.total, RemittanceText(input.day, input.company, input.name));
         code.text =
             "Scan with your banking app to pay " + amount + " to " + std::string(seller::kName);
-        break;
-    case 1:
+    } else if (input.payment == Payment::PayPal) {
         code.payload = PayPalPaymentLink(input.total);
         code.text = "Scan to pay " + amount + " with PayPal";
-        break;
-    default:
+    } else {
         code.status = PaymentCode::Status::NoPaymentKind;
         code.text = "There is no payment code for this order: it names no payment kind.";
         return code;

@@ -4,6 +4,7 @@
 #include "core/order_text.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,10 +35,10 @@ bool TransferAmountFits(Money total);
 // kTransferCodeMaxBytes. Meant for totals that TransferAmountFits.
 std::string TransferPayload(Money total, std::string_view remittance);
 
-// What the last "---->" closed: its payment kind (0 bank transfer, 1 PayPal), total and day, and
-// rows 0 (company) and 1 (name) of the address table as it wrote them.
+// What the last "---->" closed: its payment kind, total and day, and rows 0 (company) and 1
+// (name) of the address table as it wrote them.
 struct PaymentCodeInput {
-    int payment = -1;
+    std::optional<Payment> payment;
     Money total;
     Date day{};
     std::string company;

@@ -26,29 +26,20 @@ std::optional<Money> ItemPrice(const ItemSelection& selection)
         bundle = rowAt(Bundles(), selection.row);
     else
         program = rowAt(Programs(), selection.row);
-    if (bundle == nullptr && program == nullptr)
+    if ((bundle == nullptr && program == nullptr) || !selection.kind)
         return std::nullopt;
-
-    switch (selection.kind) {
-    case kUpdate:
-        return bundle ? Money::fromCents(bundle->updatePriceCents) : FlatUpdatePrice(kUpdate);
-    case kUpdateWin64:
-        return bundle ? Money::fromCents(bundle->updateWin64PriceCents)
-                      : FlatUpdatePrice(kUpdateWin64);
-    case kNewLicence: {
-        const Money unit =
-            Money::fromCents(bundle ? bundle->newPriceCents : program->netPriceCents);
-        // Without a licence type there is no table to take a discount from.
-        const bool hasType =
-            selection.licenceType == kIndividual || selection.licenceType == kNetworkFloating;
-        const int halfPercent =
-            hasType ? DiscountHalfPercent(selection.licenceType, selection.number) : 0;
-        // Discounts are whole half percents and prices whole cents, so this is exact.
-        return (unit * selection.number).lessHalfPercent(halfPercent);
+    if (*selection.kind != ItemKind::New) {
+        if (!bundle)
+            return FlatUpdatePrice(selection.kind);
+        return Money::fromCents(*selection.kind == ItemKind::Update
+                                    ? bundle->updatePriceCents
+                                    : bundle->updateWin64PriceCents);
     }
-    default:
-        return std::nullopt;
-    }
+    const Money unit = Money::fromCents(bundle ? bundle->newPriceCents : program->netPriceCents);
+    // Without a licence type there is no table to take a discount from: no discount.
+    const int halfPercent = DiscountHalfPercent(selection.licenceType, selection.number);
+    // Discounts are whole half percents and prices whole cents, so this is exact.
+    return (unit * selection.number).lessHalfPercent(halfPercent);
 }
 
 int LicenceCount(std::string_view text)

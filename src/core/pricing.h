@@ -1,19 +1,20 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/order_choices.h"
 
 #include <optional>
 #include <string_view>
 
 namespace velmaro {
 
-// What the selection row holds when the price is computed; indexes are list indexes, -1 for none.
+// What the selection row holds when the price is computed.
 struct ItemSelection {
     bool isBundle = false; // "Bundle" chosen in the program/bundle list
-    int row = -1;          // selected program or bundle row
-    int kind = -1;         // 0 New, 1 Update (Win32/64), 2 Update Win64
-    int licenceType = -1;  // 0 Individual, 1 Network Floating
-    int number = 1;        // number of licences
+    int row = -1;          // selected program or bundle row, -1 for none
+    std::optional<ItemKind> kind;
+    std::optional<LicenceType> licenceType;
+    int number = 1; // number of licences
 };
 
 // The item price of the selection; std::nullopt when it has none (no row selected, or no item

@@ -57,10 +57,11 @@ private:
 std::string FormatRecoveryCopy(const RecoveryCopy& copy)
 {
     std::string body;
-    for (int value : {copy.paket, copy.programm, copy.updateneu, copy.lizenztyp, copy.language})
+    for (int value : {IndexOf(copy.package), copy.item, IndexOf(copy.kind),
+                      IndexOf(copy.licenceType), copy.language})
         body.append(std::to_string(value)).append(kLineEnd);
-    body.append(oneLine(copy.anzahl)).append(kLineEnd);
-    body.append(oneLine(copy.lizno)).append(kLineEnd);
+    body.append(oneLine(copy.count)).append(kLineEnd);
+    body.append(oneLine(copy.licenceNo)).append(kLineEnd);
     for (bool value : {copy.myLicences, copy.mailed, copy.orderTextEndsWithBreak})
         body.append(value ? "1" : "0").append(kLineEnd);
     body.append(FormatOrderFile(copy.order));
@@ -82,11 +83,14 @@ RecoveryCopy ParseRecoveryCopy(std::string_view bytes)
         throw InOutError(106);
 
     RecoveryCopy copy;
-    for (int* value :
-         {&copy.paket, &copy.programm, &copy.updateneu, &copy.lizenztyp, &copy.language})
-        *value = reader.index();
-    copy.anzahl = reader.line();
-    copy.lizno = reader.line();
+    // A position past its list reads as none, as the window would show it.
+    copy.package = ChoiceAt<Package>(reader.index());
+    copy.item = reader.index();
+    copy.kind = ChoiceAt<ItemKind>(reader.index());
+    copy.licenceType = ChoiceAt<LicenceType>(reader.index());
+    copy.language = reader.index();
+    copy.count = reader.line();
+    copy.licenceNo = reader.line();
     copy.myLicences = reader.flag();
     copy.mailed = reader.flag();
     copy.orderTextEndsWithBreak = reader.flag();

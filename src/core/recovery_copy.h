@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/order_choices.h"
 #include "core/order_file.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,14 +15,15 @@ struct RecoveryCopy {
     // Both tables, location, delivery, the texts, the order text and the net sum. Unlike
     // order.qzo, the payment index here is the one shown.
     SavedOrder order;
-    // The selection row: list indexes (-1 for no selection) and the two typed fields.
-    int paket = -1;
-    int programm = -1;
-    int updateneu = -1;
-    int lizenztyp = -1;
+    // The selection row: its choices, the rows of the item and language lists (-1 for none),
+    // and the number of licences and the licence number as typed.
+    std::optional<Package> package;
+    int item = -1;
+    std::optional<ItemKind> kind;
+    std::optional<LicenceType> licenceType;
     int language = -1;
-    std::string anzahl;
-    std::string lizno;
+    std::string count;
+    std::string licenceNo;
     bool myLicences = false;
     bool mailed = false;
     // Whether the order text ends with a line break; the lines alone cannot tell.

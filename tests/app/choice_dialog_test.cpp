@@ -1,7 +1,8 @@
 // The choice dialog on its own: what SetupChoice prepares, every way a user can answer it,
-// and its keys, focus and frame.
-#include "platform/application.h"
+// its keys, focus and frame, and the program's desktop offering options in it.
+#include "form/form_desktop.h"
 #include "form/U64INRA.h"
+#include "platform/application.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -35,34 +37,43 @@ struct Outcome {
     bool closedByAnswer = false; // shown, answered, and closed by that answer
 };
 
-// Shows the dialog modally and, once it is the active modal window, answers it from inside its
-// own event loop. A dialog still open after the answer is closed by force, and the test fails.
-Outcome runModal(Tin_radiodialog& dialog, const std::function<void(Tin_radiodialog&)>& answer)
+// Runs `show`, which shows a choice dialog modally, and answers the dialog from inside its own
+// event loop once it is the active modal window. False when no dialog was answered or one was
+// still open after the answer (it is then closed by force).
+bool answerWhileModal(const std::function<void()>& show,
+                      const std::function<void(Tin_radiodialog&)>& answer)
 {
     bool answered = false;
     bool stuck = false;
+    QPointer<Tin_radiodialog> dialog;
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        if (dialog.isVisible()) {
+        if (dialog && dialog->isVisible()) {
             stuck = true;
-            dialog.done(QDialog::Rejected);
+            dialog->done(QDialog::Rejected);
         }
     });
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() != &dialog || !dialog.isVisible())
+        dialog = qobject_cast<Tin_radiodialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
             return;
         poll.stop();
         answered = true;
-        answer(dialog);
+        answer(*dialog);
         watchdog.start(3000);
     });
     poll.start(5);
-    dialog.exec();
+    show();
+    return answered && !stuck;
+}
+
+Outcome runModal(Tin_radiodialog& dialog, const std::function<void(Tin_radiodialog&)>& answer)
+{
     Outcome outcome;
+    outcome.closedByAnswer = answerWhileModal([&] { dialog.exec(); }, answer);
     dialog.GetChoice(outcome.choice, outcome.cancelled);
-    outcome.closedByAnswer = answered && !stuck;
     return outcome;
 }
 
@@ -92,6 +103,7 @@ private slots:
     void focusStartsOnTheSelectionAndArrowsMoveIt();
     void otherKeysDoNothing();
     void fixedFramePositionAndTabOrder();
+    void programDesktopOffersOptionsInTheDialog();
 };
 
 void ChoiceDialogTest::initTestCase()
@@ -283,6 +295,34 @@ void ChoiceDialogTest::fixedFramePositionAndTabOrder()
     QRadioButton* selected = dialog->RadioGroup1->button(0);
     QCOMPARE(tabbedTo, (QList<QWidget*>{selected, dialog->button_cancel, dialog->Button_ok,
                                         selected, dialog->button_cancel}));
+}
+
+void ChoiceDialogTest::programDesktopOffersOptionsInTheDialog()
+{
+    QWidget owner;
+    FormDesktop desktop;
+    for (const auto& [closeBox, chosen] : {std::pair{true, std::optional(0)}, {false, {}}}) {
+        QStringList shown;
+        QVERIFY(answerWhileModal(
+            [&] {
+                QCOMPARE(desktop.chooseOption(&owner, QStringLiteral("Pick one"), kOptions, 2),
+                         chosen);
+            },
+            [&](Tin_radiodialog& d) {
+                shown << d.windowTitle() << d.RadioGroup1->items()
+                      << QString::number(d.RadioGroup1->itemIndex());
+                QVERIFY(d.parentWidget() == &owner);
+                QRadioButton* first = d.RadioGroup1->button(0);
+                QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(8, first->height() / 2));
+                // The close box carries out the selection; Escape cancels.
+                if (closeBox)
+                    d.windowHandle()->close();
+                else
+                    QTest::keyClick(first, Qt::Key_Escape);
+            }));
+        QCOMPARE(shown, QStringList{"Pick one"} + kOptions + QStringList{"2"});
+        QVERIFY(owner.findChildren<Tin_radiodialog*>().isEmpty());
+    }
 }
 
 QTEST_MAIN(ChoiceDialogTest)

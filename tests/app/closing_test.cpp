@@ -1,6 +1,5 @@
 // Leaving the order window: the save prompt, the choice of a hand-off, their failures, and the
 // Help and Cancel buttons.
-#include "form/U64INRA.h"
 #include "platform/application.h"
 #include "window_fixture.h"
 
@@ -12,10 +11,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -30,102 +27,7 @@ const QStringList kChoiceTexts = {QStringLiteral("generate order Email"),
                                   QStringLiteral("copy order text into clipboard"),
                                   QStringLiteral("open Notepad with order text")};
 
-// Answers the choice dialog from inside its own event loop once it shows, noting first what it
-// shows. Without a dialog it does nothing; a dialog its answer leaves open is closed after a
-// while and counted as stuck, so a broken flow fails instead of hanging.
-class ChoiceAnswer {
-public:
-    explicit ChoiceAnswer(std::function<void(Tin_radiodialog&)> answer) : answer_(std::move(answer))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, [this] { answerIfShown(); });
-        QObject::connect(&watchdog_, &QTimer::timeout, [this] {
-            if (dialog_ && dialog_->isVisible()) {
-                stuck = true;
-                dialog_->done(QDialog::Rejected);
-            }
-        });
-        watchdog_.setSingleShot(true);
-        poll_.start(5);
-    }
-    ChoiceAnswer(const ChoiceAnswer&) = delete;
-    ChoiceAnswer& operator=(const ChoiceAnswer&) = delete;
-
-    bool shown = false;
-    bool stuck = false;
-    QString caption;
-    QStringList options;
-    int selected = -2;
-    QWidget* owner = nullptr;
-
-private:
-    void answerIfShown()
-    {
-        auto* dialog = qobject_cast<Tin_radiodialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll_.stop();
-        dialog_ = dialog;
-        shown = true;
-        caption = dialog->windowTitle();
-        options = dialog->RadioGroup1->items();
-        selected = dialog->RadioGroup1->itemIndex();
-        owner = dialog->parentWidget();
-        answer_(*dialog);
-        watchdog_.start(3000);
-    }
-
-    std::function<void(Tin_radiodialog&)> answer_;
-    QTimer poll_;
-    QTimer watchdog_;
-    QPointer<Tin_radiodialog> dialog_;
-};
-
-void clickOption(Tin_radiodialog& dialog, int index)
-{
-    QRadioButton* option = dialog.RadioGroup1->button(index);
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
-}
-
-void pressEscape(Tin_radiodialog& dialog)
-{
-    QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
-}
-
-enum class ChoiceAnswerKind {
-    EnterOnDefault,
-    ClipboardByCloseBox,
-    NotepadByOkButton,
-    Escape,
-    CancelButton,
-};
-
 enum class HandOff { None, Mail, Clipboard, Editor };
-
-std::function<void(Tin_radiodialog&)> answerFor(ChoiceAnswerKind kind)
-{
-    switch (kind) {
-    case ChoiceAnswerKind::EnterOnDefault:
-        return [](Tin_radiodialog& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Return); };
-    case ChoiceAnswerKind::ClipboardByCloseBox:
-        return [](Tin_radiodialog& d) {
-            clickOption(d, 1);
-            d.windowHandle()->close();
-        };
-    case ChoiceAnswerKind::NotepadByOkButton:
-        return [](Tin_radiodialog& d) {
-            clickOption(d, 2);
-            QTest::mouseClick(d.Button_ok, Qt::LeftButton);
-        };
-    case ChoiceAnswerKind::Escape:
-        return pressEscape;
-    case ChoiceAnswerKind::CancelButton:
-        return [](Tin_radiodialog& d) {
-            clickOption(d, 2);
-            QTest::mouseClick(d.button_cancel, Qt::LeftButton);
-        };
-    }
-    return {};
-}
 
 const char kChild[] = "--leave-order-on-clipboard";
 const QString kClipboardOrder = QStringLiteral("Purchase Order\n\n1\u00a0x Lumo : 383.00 EUR\n");
@@ -141,7 +43,7 @@ int leaveOrderOnClipboard(int argc, char* argv[])
         WindowFixture f;
         f->Memo1->setPlainText(kClipboardOrder);
         f.desktop.answers = {Answer::No};
-        ChoiceAnswer choice(answerFor(ChoiceAnswerKind::ClipboardByCloseBox));
+        f.desktop.optionAnswers = {1};
         if (road == "closing flow") {
             WindowFixture::click(f->Button_ok);
         } else {
@@ -161,7 +63,7 @@ int leaveOrderOnClipboard(int argc, char* argv[])
 } // namespace
 
 Q_DECLARE_METATYPE(Desktop::Answer)
-Q_DECLARE_METATYPE(ChoiceAnswerKind)
+Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(HandOff)
 
 class ClosingTest : public QObject {
@@ -209,7 +111,6 @@ void ClosingTest::savePrompt()
     WindowFixture f;
     QTest::keyClicks(f->Memo1, kTypedLine);
     f.desktop.answers = {answer};
-    ChoiceAnswer choice(pressEscape);
     WindowFixture::click(f->Button_ok);
 
     QCOMPARE(f.desktop.confirmations, QStringList{QStringLiteral("Save order.qzo ?")});
@@ -217,8 +118,7 @@ void ClosingTest::savePrompt()
     QCOMPARE(f->savedFlag(), saved);
     if (saved)
         QVERIFY(fileBytes(f.path("order.qzo")).contains(kTypedLine.toUtf8()));
-    QCOMPARE(choice.shown, closes);
-    QVERIFY(!choice.stuck);
+    QCOMPARE(f.desktop.offers.size(), closes ? 1 : 0);
     QCOMPARE(f->isVisible(), !closes);
     QVERIFY(f.desktop.errors.isEmpty());
 
@@ -238,47 +138,42 @@ void ClosingTest::noPromptOnceSaved()
     WindowFixture::click(f->Button_save);
     QVERIFY(f->savedFlag());
 
-    ChoiceAnswer choice(pressEscape);
     WindowFixture::click(f->Button_ok);
 
     QVERIFY(f.desktop.confirmations.isEmpty());
-    QVERIFY(choice.shown);
+    QCOMPARE(f.desktop.offers.size(), 1);
     QVERIFY(!f->isVisible());
 }
 
 void ClosingTest::handOffs_data()
 {
-    QTest::addColumn<ChoiceAnswerKind>("answer");
+    QTest::addColumn<std::optional<int>>("answer");
     QTest::addColumn<HandOff>("handOff");
 
-    QTest::newRow("Enter on the preselected option mails")
-        << ChoiceAnswerKind::EnterOnDefault << HandOff::Mail;
-    QTest::newRow("close box carries out the selection")
-        << ChoiceAnswerKind::ClipboardByCloseBox << HandOff::Clipboard;
-    QTest::newRow("OK on the third option opens the editor")
-        << ChoiceAnswerKind::NotepadByOkButton << HandOff::Editor;
-    QTest::newRow("Escape hands off nothing") << ChoiceAnswerKind::Escape << HandOff::None;
-    QTest::newRow("Cancel hands off nothing") << ChoiceAnswerKind::CancelButton << HandOff::None;
+    QTest::newRow("first option mails") << std::optional(0) << HandOff::Mail;
+    QTest::newRow("second option copies") << std::optional(1) << HandOff::Clipboard;
+    QTest::newRow("third option opens the editor") << std::optional(2) << HandOff::Editor;
+    QTest::newRow("Cancel hands off nothing") << std::optional<int>() << HandOff::None;
 }
 
 void ClosingTest::handOffs()
 {
-    QFETCH(ChoiceAnswerKind, answer);
+    QFETCH(std::optional<int>, answer);
     QFETCH(HandOff, handOff);
 
     WindowFixture f;
     QTest::keyClicks(f->Memo1, kTypedLine);
     QApplication::clipboard()->setText(QStringLiteral("left over"));
     f.desktop.answers = {Answer::No};
-    ChoiceAnswer choice(answerFor(answer));
+    f.desktop.optionAnswers = {answer};
     WindowFixture::click(f->Button_ok);
 
-    QVERIFY(choice.shown);
-    QVERIFY(!choice.stuck);
-    QCOMPARE(choice.caption, QStringLiteral("Generate order"));
-    QCOMPARE(choice.options, kChoiceTexts);
-    QCOMPARE(choice.selected, 0);
-    QCOMPARE(choice.owner, &f.window());
+    QCOMPARE(f.desktop.offers.size(), 1);
+    const RecordingDesktop::Offer& offer = f.desktop.offers.first();
+    QCOMPARE(offer.caption, QStringLiteral("Generate order"));
+    QCOMPARE(offer.options, kChoiceTexts);
+    QCOMPARE(offer.preselected, 0);
+    QCOMPARE(offer.parent, &f.window());
 
     QCOMPARE(f.desktop.mailRequests.size(), handOff == HandOff::Mail ? 1 : 0);
     if (handOff == HandOff::Mail)
@@ -297,7 +192,6 @@ void ClosingTest::handOffs()
     // The closing flow's own mail hand-off does not count as the Email button.
     QVERIFY(!f->mailedFlag());
     QVERIFY(f.desktop.errors.isEmpty());
-    QVERIFY(f->findChildren<Tin_radiodialog*>().isEmpty());
     QVERIFY(!f->isVisible());
 }
 
@@ -309,11 +203,10 @@ void ClosingTest::mailedOrderSkipsTheChoice()
     QVERIFY(f->mailedFlag());
 
     f.desktop.answers = {Answer::No};
-    ChoiceAnswer choice(pressEscape);
     WindowFixture::click(f->Button_ok);
 
     QCOMPARE(f.desktop.confirmations.size(), 1);
-    QVERIFY(!choice.shown);
+    QVERIFY(f.desktop.offers.isEmpty());
     QCOMPARE(f.desktop.mailRequests.size(), 1);
     QVERIFY(!f->isVisible());
 }
@@ -332,11 +225,8 @@ void ClosingTest::failingSaveKeepsTheWindowOpen()
                                                            QFileDevice::ReadOther));
 
     f.desktop.answers = {Answer::Yes};
-    {
-        ChoiceAnswer choice(pressEscape);
-        WindowFixture::click(f->Button_ok);
-        QVERIFY(!choice.shown);
-    }
+    WindowFixture::click(f->Button_ok);
+    QVERIFY(f.desktop.offers.isEmpty());
     QCOMPARE(f.desktop.errors.size(), 1);
     QVERIFY(f->isVisible());
     QVERIFY(!f->savedFlag());
@@ -345,11 +235,10 @@ void ClosingTest::failingSaveKeepsTheWindowOpen()
 
     // Not saved, so the next OK asks again; without saving, the flow goes all the way.
     f.desktop.answers = {Answer::No};
-    ChoiceAnswer secondChoice(pressEscape);
     WindowFixture::click(f->Button_ok);
 
     QCOMPARE(f.desktop.confirmations.size(), 2);
-    QVERIFY(secondChoice.shown);
+    QCOMPARE(f.desktop.offers.size(), 1);
     QVERIFY(!f->isVisible());
 }
 
@@ -361,13 +250,11 @@ void ClosingTest::failingEditorHandOffKeepsTheWindowOpen()
     QVERIFY(QDir(f.path(".")).mkdir(QStringLiteral("outwin.txt")));
 
     f.desktop.answers = {Answer::No};
-    ChoiceAnswer choice(answerFor(ChoiceAnswerKind::NotepadByOkButton));
+    f.desktop.optionAnswers = {2};
     WindowFixture::click(f->Button_ok);
 
-    QVERIFY(choice.shown);
     QCOMPARE(f.desktop.errors, QStringList{QStringLiteral("Cannot create file outwin.txt.")});
     QVERIFY(f.desktop.editorStarts.isEmpty());
-    QVERIFY(f->findChildren<Tin_radiodialog*>().isEmpty());
     QVERIFY(f->isVisible());
     QCOMPARE(f->Memo1->toPlainText(), kTypedLine);
 }
@@ -383,11 +270,10 @@ void ClosingTest::mailWithoutMailProgramKeepsTheWindowOpen()
     QVERIFY(!f->mailedFlag());
 
     f.desktop.answers = {Answer::No};
-    ChoiceAnswer choice(answerFor(ChoiceAnswerKind::EnterOnDefault));
+    f.desktop.optionAnswers = {0};
     WindowFixture::click(f->Button_ok);
 
     // The order did not leave: the window stays with it, and the box said how to send it.
-    QVERIFY(choice.shown);
     QCOMPARE(f.desktop.mailRequests.size(), 2);
     QCOMPARE(f.desktop.messages.size(), 2);
     QVERIFY(f->isVisible());
@@ -413,9 +299,9 @@ void ClosingTest::helpChangesNothing()
 
     QCOMPARE(f.desktop.messages,
              QStringList{QStringLiteral(
-                 "1. select program(s), license, language, then click --> button\n"
-                 "2. input delivery, payment and address data, then click ---> button\n"
-                 "3. click --> Email button to generate email\n"
+                 "1. select program(s), license, language, then click \"+\" button\n"
+                 "2. input delivery, payment and address data, then click ----> button\n"
+                 "3. click Email button to generate email\n"
                  "4. Send Email")});
     QCOMPARE(snapshot(), before);
     QVERIFY(f.desktop.confirmations.isEmpty());
@@ -447,12 +333,11 @@ void ClosingTest::cancelClosesWithoutPrompt()
         WindowFixture f;
         QTest::keyClicks(f->Memo1, kTypedLine);
         WindowFixture::click(f->Button_clipboard);
-        ChoiceAnswer choice(pressEscape);
         road.take(f.window());
 
         QVERIFY2(f.desktop.clipboardKeeps == road.keeps, road.road);
         QVERIFY(f.desktop.confirmations.isEmpty());
-        QVERIFY(!choice.shown);
+        QVERIFY(f.desktop.offers.isEmpty());
         QVERIFY(!QFile::exists(f.path("order.qzo")));
         QVERIFY(!f->isVisible());
     }

@@ -130,8 +130,9 @@ void HandoffTest::mailWithoutMailProgramTellsTheUserAndLeavesTheFlag()
     QCOMPARE(f.desktop.mailRequests.size(), 1);
     QVERIFY(!f->mailedFlag());
     QCOMPARE(f.desktop.messages.size(), 1);
-    QVERIFY(f.desktop.messages[0].contains(QStringLiteral("e-mail program")));
-    QVERIFY(f.desktop.messages[0].contains(QStringLiteral("Clipboard")));
+    QVERIFY(f.desktop.messages[0].endsWith(
+        QStringLiteral("Clipboard button and paste it into your e-mail program. Send it to "
+                       "orders@velmaro-software.example.")));
     QVERIFY(f.desktop.errors.isEmpty());
 
     // Once a mail program takes it, the order counts as mailed.
@@ -218,6 +219,9 @@ void HandoffTest::mailRequestTooLongForTheOpenerStartsNothing()
         QCOMPARE(f->mailedFlag(), goesOut);
         QCOMPARE(f.desktop.messages.size(), goesOut ? 0 : 1);
         QCOMPARE(f.desktop.messages.value(0).startsWith("The order is too long"), !goesOut);
+        QCOMPARE(f.desktop.messages.value(0).endsWith(
+                     "Notepad button. Send it to orders@velmaro-software.example."),
+                 !goesOut);
     }
 }
 

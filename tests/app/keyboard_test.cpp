@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -82,6 +81,8 @@ private slots:
     void initTestCase();
     void wholeOrderAlongTheTabOrder();
     void licenceTableByKeys();
+    void tableKeys_data();
+    void tableKeys();
     void everyControlHasAnAccessibleName();
     void pastedLineBreaksKeepOneLineFieldsOnOneLine();
     void wholeCheckBoxAreaToggles();
@@ -97,7 +98,6 @@ void KeyboardTest::initTestCase()
 void KeyboardTest::wholeOrderAlongTheTabOrder()
 {
     WindowFixture f;
-    ModalWatch modals;
     TForm_order& w = f.window();
     w.ComboBox_paket->setFocus();
     QCOMPARE(controlWithFocus(), QStringLiteral("ComboBox_paket"));
@@ -164,8 +164,9 @@ void KeyboardTest::wholeOrderAlongTheTabOrder()
     QCOMPARE(w.Label_zahlungstext->text(), QStringLiteral("PayPal"));
 
     // The address table: the hidden card fields, the disabled postage and the hidden row arrows
-    // are skipped. Entering the table opens its first cell; the arrow keys move between cells
-    // and keep what was typed; Enter keeps a cell without pressing "OK"; Tab leaves the table.
+    // are skipped. Typing into the current cell opens it; the arrow keys move between cells
+    // and keep what was typed; Enter keeps a cell without pressing "OK"; Tab walks the cells
+    // and leaves the table after the last.
     TAB_TO("StringGrid_adresse");
     type(QStringLiteral("Harbour Works"));
     press(Qt::Key_Down);
@@ -181,6 +182,7 @@ void KeyboardTest::wholeOrderAlongTheTabOrder()
     QVERIFY(w.isVisible());
     press(Qt::Key_Up);
     type(QStringLiteral("Dock 7"));
+    TAB_TO("StringGrid_adresse");
     TAB_TO("Button_zahlung");
     QCOMPARE(w.StringGrid_adresse->cell(1, 4), QStringLiteral("Dock 7"));
     press(Qt::Key_Space);
@@ -216,7 +218,8 @@ void KeyboardTest::wholeOrderAlongTheTabOrder()
     // the order on screen.
     BACKTAB_TO("Button_zahlung");
     BACKTAB_TO("StringGrid_adresse");
-    BACKTAB_TO("ComboBox_zahlung");
+    press(Qt::Key_Backtab, Qt::ControlModifier);
+    QCOMPARE(controlWithFocus(), QStringLiteral("ComboBox_zahlung"));
     BACKTAB_TO("ComboBox_versand");
     BACKTAB_TO("Edit_vatno");
     f.desktop.answers = {Desktop::Answer::Cancel};
@@ -226,7 +229,7 @@ void KeyboardTest::wholeOrderAlongTheTabOrder()
     QCOMPARE(w.orderText().count(), 7 + expected.size());
     QVERIFY(f.desktop.errors.isEmpty());
     QVERIFY(f.desktop.messages.isEmpty());
-    QVERIFY(modals.seen.isEmpty());
+    QVERIFY(f.desktop.offers.isEmpty() && f.desktop.printerChoices == 0);
 }
 
 void KeyboardTest::licenceTableByKeys()
@@ -238,17 +241,14 @@ void KeyboardTest::licenceTableByKeys()
     press(Qt::Key_Space);
     QVERIFY(w.StringGrid_lizenzen->isVisible());
 
-    // The table follows "+" in the ring; its first cell opens for typing.
+    // The table follows "+" in the ring; Tab goes from cell to cell, Ctrl+Tab leaves.
     w.Button_add->setFocus();
     TAB_TO("StringGrid_lizenzen");
     type(QStringLiteral("Pell Paint"));
-    // Left and right move the caret inside an open cell, so the next column is reached from
-    // the table itself: out and back in, which leaves the cell closed.
-    TAB_TO("ComboBox_location");
-    BACKTAB_TO("StringGrid_lizenzen");
-    press(Qt::Key_Right);
+    TAB_TO("StringGrid_lizenzen");
     type(QStringLiteral("3021"));
-    TAB_TO("ComboBox_location");
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(controlWithFocus(), QStringLiteral("ComboBox_location"));
     QCOMPARE(w.StringGrid_lizenzen->cell(1, 1), QStringLiteral("Pell Paint"));
     QCOMPARE(w.StringGrid_lizenzen->cell(2, 1), QStringLiteral("3021"));
 
@@ -262,7 +262,7 @@ void KeyboardTest::licenceTableByKeys()
     press(Qt::Key_Up);
     press(Qt::Key_Up);
     QCOMPARE(w.StringGrid_lizenzen->rowCount(), 8);
-    // Backtab leaves a table from an open cell too.
+    // Backtab leaves a table from its first cell, open or not.
     TAB_TO("StringGrid_adresse");
     type(QStringLiteral("Harbour Works"));
     BACKTAB_TO("SpinButton_lizenzen");
@@ -276,7 +276,9 @@ void KeyboardTest::licenceTableByKeys()
         heard << name + ": " +
                      QAccessible::queryAccessibleInterface(w.findChild<QWidget*>(name))
                          ->text(QAccessible::Name);
-        press(Qt::Key_Tab);
+        // A table is one stop: Ctrl+Tab leaves it from any cell.
+        press(Qt::Key_Tab,
+              name.startsWith(QLatin1String("StringGrid")) ? Qt::ControlModifier : Qt::NoModifier);
     } while (controlWithFocus() != QStringLiteral("ComboBox_paket") && heard.size() < 50);
     const QStringList ring = {
         "ComboBox_paket: Software/Bundle",
@@ -317,6 +319,76 @@ void KeyboardTest::licenceTableByKeys()
     const int before = w.orderText().count();
     press(Qt::Key_Return);
     QVERIFY(w.orderText().count() > before);
+    QVERIFY(f.desktop.confirmations.isEmpty());
+}
+
+void KeyboardTest::tableKeys_data()
+{
+    // Keys between blanks: <name> as QKeySequence spells it, anything else typed, into the
+    // table the row's name starts with, entered by Tab; it holds "Pell Paint" in cell 1,1
+    // (licences) or "Harbour Works" in 1,0 (address). Then the current cell (column, row),
+    // whether it is open, what the cell named shows, and where the focus is ("closed": the
+    // window is gone).
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("shows");
+    QTest::addColumn<QString>("focus");
+    auto row = [](const char* name, const char* keys, QPoint current, bool open, QPoint cell,
+                  const char* shows, const char* focus = nullptr) {
+        const char* table = name[0] == 'l' ? "StringGrid_lizenzen" : "StringGrid_adresse";
+        QTest::newRow(name) << QString(keys) << current << open << cell << QString(shows)
+                            << QString(focus ? focus : table);
+    };
+    row("lic arrows", "<Right> <Down> <Down> <Up> <End> <Home>", {1, 2}, false, {1, 1},
+        "Pell Paint");
+    row("lic typing replaces", "55", {1, 1}, true, {1, 1}, "55");
+    row("lic F2 keeps", "<F2> 5", {1, 1}, true, {1, 1}, "Pell Paint5");
+    row("lic Enter confirms, moves down", "Qorvex <Return>", {1, 2}, false, {1, 1}, "Qorvex");
+    row("lic Tab confirms, goes on", "Qorvex <Tab> <Tab>", {3, 1}, false, {1, 1}, "Qorvex");
+    row("lic Tab at the last cell", "<Ctrl+End> <Tab>", {5, 8}, false, {1, 1}, "Pell Paint",
+        "ComboBox_location");
+    row("lic Shift+Tab at the first", "<Shift+Tab>", {1, 1}, false, {1, 1}, "Pell Paint",
+        "Button_add");
+    row("lic Delete, Backspace", "<Delete> <Right> <Backspace> 7", {2, 1}, true, {1, 1}, "");
+    row("lic Ctrl+V", "<Ctrl+V>", {1, 1}, false, {1, 1}, "Vireo Type");
+    row("adr arrows", "<Down> <PgDown> <PgUp> <Down>", {1, 1}, false, {1, 0}, "Harbour Works");
+    row("adr typing, F2", "<Down> Ines <Up> <F2> !", {1, 0}, true, {1, 1}, "Ines");
+    row("adr Enter at the last row", "<Ctrl+End> a <Return> <Return>", {1, 5}, false, {1, 5}, "a");
+    row("adr Escape, Escape", "<F2> x <Escape> <Escape>", {1, 0}, false, {1, 0}, "Harbour Works",
+        "closed");
+    row("adr Tab at the last cell", "<Ctrl+End> x <Tab>", {1, 5}, false, {1, 5}, "x",
+        "Button_zahlung");
+    row("adr entered by Shift+Tab", "<Ctrl+Tab> <Shift+Tab>", {1, 5}, false, {1, 0},
+        "Harbour Works");
+}
+
+void KeyboardTest::tableKeys()
+{
+    QFETCH(QString, keys);
+    QFETCH(QPoint, current);
+    QFETCH(bool, open);
+    QFETCH(QPoint, cell);
+    QFETCH(QString, shows);
+    QFETCH(QString, focus);
+    WindowFixture f;
+    f->CheckBox_lizenzen->click();
+    f->StringGrid_lizenzen->setCell(1, 1, QStringLiteral("Pell Paint"));
+    f->StringGrid_adresse->setCell(1, 0, QStringLiteral("Harbour Works"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Vireo Type\r\nsecond line"));
+    StringGrid* grid =
+        QTest::currentDataTag()[0] == 'l' ? f->StringGrid_lizenzen : f->StringGrid_adresse;
+    grid->setFocus(Qt::TabFocusReason);
+    for (const QString& key : keys.split(QLatin1Char(' '))) {
+        const QKeyCombination k = QKeySequence::fromString(key.mid(1, key.size() - 2))[0];
+        key.startsWith(QLatin1Char('<')) ? press(k.key(), k.keyboardModifiers()) : type(key);
+    }
+    QCOMPARE(f->isVisible() ? controlWithFocus() : QStringLiteral("closed"), focus);
+    const QModelIndex at = grid->currentIndex(); // the licences' row 0 holds the titles
+    QCOMPARE(QPoint(at.column() + 1, at.row() + (grid == f->StringGrid_lizenzen)), current);
+    QCOMPARE(grid->indexWidget(at) != nullptr, open);
+    QCOMPARE(grid->shownCell(cell.x(), cell.y()), shows);
     QVERIFY(f.desktop.confirmations.isEmpty());
 }
 
@@ -367,7 +439,9 @@ void KeyboardTest::pastedLineBreaksKeepOneLineFieldsOnOneLine()
     WindowFixture f;
     StringGrid* grid = f->StringGrid_adresse;
     const QModelIndex cell = grid->model()->index(2, 0);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_F2);
     // Every kind of line break, alone and mixed; breaks inside become one blank each, breaks at
     // the end none.
     const std::pair<QString, QString> texts[] = {
@@ -543,6 +617,11 @@ void KeyboardTest::amountsAreLegibleAndHeard()
             QVERIFY2(contrastOf(amount) >= 4.5, qPrintable(amount->objectName()));
     }
     QApplication::setPalette(light);
+    // Read-only text: a screen reader must not invite typing into an amount.
+    for (QLineEdit* amount : {w.Edit_einzelpreis, w.Edit_sumnet, w.Edit_versandkosten}) {
+        const QAccessible::State state = QAccessible::queryAccessibleInterface(amount)->state();
+        QVERIFY2(state.readOnly && !state.editable, qPrintable(amount->objectName()));
+    }
 
     // The price is heard on "+" (a new sum is heard as a changed text of its field; the
     // accessibility client test listens for that on the real bus).

@@ -39,7 +39,7 @@ private slots:
     void layoutWrapsAtBlanksAndNeverCuts();
     void pdfHoldsEveryLineOnNumberedPages();
     void failedPdfWriteKeepsThePreviousFile();
-    void ctrlPOpensThePrintDialogOnly();
+    void ctrlPPrintsThroughThePrintDialog();
     void pdfEndsWithThePaymentCode();
     void paymentCodeWindowFollowsEveryClosingAndClear();
 };
@@ -144,14 +144,21 @@ void PrintTest::failedPdfWriteKeepsThePreviousFile()
     QCOMPARE(fileBytes(QStringLiteral("order.pdf")), QByteArray("%PDF previous"));
 }
 
-void PrintTest::ctrlPOpensThePrintDialogOnly()
+void PrintTest::ctrlPPrintsThroughThePrintDialog()
 {
     WindowFixture f;
     f->orderText().setLines({"kept"});
-    ModalWatch watch;
+    const QString printed = f.path(QStringLiteral("printed.pdf"));
+    f.desktop.printerChosen = false;
     QTest::keyClick(f->Memo1, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(watch.seen.size(), 1);
+    QCOMPARE(f.desktop.printerChoices, 1);
+    QVERIFY(!QFile::exists(printed));
     QCOMPARE(f->Memo1->toPlainText(), QStringLiteral("kept\n"));
+
+    f.desktop.printerChosen = true;
+    QTest::keyClick(f->Memo1, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(run(QStringLiteral("pdftotext"), {printed, "-"}).contains("kept"));
+    QVERIFY(f.desktop.errors.isEmpty());
 }
 
 void PrintTest::pdfEndsWithThePaymentCode()

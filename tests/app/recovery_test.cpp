@@ -3,6 +3,7 @@
 // main() and drives its own window from there.
 #include "core/order_file.h"
 #include "core/recovery_copy.h"
+#include "form/form_desktop.h"
 #include "form/order_program.h"
 #include "platform/application.h"
 #include "window_fixture.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 
@@ -72,6 +74,12 @@ public:
     void showError(QWidget* parent, const QString& text) override
     {
         RecordingDesktop::showError(parent, text + behind(parent));
+    }
+    // The real choice dialog: a signal must find the program inside a modal dialog.
+    std::optional<int> chooseOption(QWidget* parent, const QString& caption,
+                                    const QStringList& options, int preselected) override
+    {
+        return FormDesktop().chooseOption(parent, caption, options, preselected);
     }
 
 private:
@@ -224,6 +232,8 @@ private slots:
                 QVERIFY(child.waitForFinished(10000));
             } else {
 #if defined(Q_OS_UNIX)
+                // A child already gone has no id, and a signal to 0 would end this test's group.
+                QVERIFY(child.processId() > 0);
                 ::kill(static_cast<pid_t>(child.processId()), signal);
 #endif
                 QVERIFY(child.waitForFinished(1000));

@@ -1,8 +1,8 @@
 // The road of a typical order, end to end through the real window: compose it with clicks,
 // list picks and typing, close it with totals and address, mail it, save it with "OK", and
 // find it all again at the next start.
-#include "core/seller.h"
 #include "controls/string_grid.h"
+#include "core/seller.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -200,10 +199,9 @@ void RoadTest::typicalOrderIsMailedSavedAndRestored()
 
     // Mailed already: after the save prompt the window closes without offering a hand-off.
     f.desktop.answers = {Desktop::Answer::Yes};
-    ModalWatch modals;
     WindowFixture::click(w.Button_ok);
     QCOMPARE(f.desktop.confirmations, QStringList{QStringLiteral("Save order.qzo ?")});
-    QVERIFY(modals.seen.isEmpty());
+    QVERIFY(f.desktop.offers.isEmpty());
     QVERIFY(!w.isVisible());
     QVERIFY(w.savedFlag());
     QCOMPARE(f.desktop.mailRequests.size(), 1);

@@ -85,9 +85,9 @@ velmaro::SavedOrder sampleOrder()
     order.addressRowCount = 6;
     order.addressCells = {"Example Ltd",     "Ann Example",     "Harbour Road 5", "",
                           "12345 Portville", "ann@example.org", "seventh"};
-    order.location = 2;
-    order.delivery = 1;
-    order.payment = 1;
+    order.location = velmaro::Location::World;
+    order.delivery = velmaro::Delivery::CdRom;
+    order.payment = velmaro::Payment::PayPal;
     order.texts = {"ATU12345678", "411122223333", "4444", "5555", "6666", "12/2031", "Ann Example"};
     order.orderLines = {"Purchase Order to VELMARO Software", "", "1 x Lumo : 383.00 EUR"};
     order.netSum = velmaro::Money::fromEuros(1530);
@@ -248,7 +248,7 @@ void SavedOrderTest::preparedFileRestoresTextsAndNetSum()
     f->Button_save->click();
     velmaro::SavedOrder again = order;
     again.netSum = velmaro::Money::fromCents(cents);
-    again.payment = 0;
+    again.payment = velmaro::Payment::BankTransfer;
     QCOMPARE(fileBytes(kOrderFile), formatted(again));
 }
 
@@ -463,7 +463,7 @@ void SavedOrderTest::hostileFileAtStart()
     // Saved again, the file holds everything as it was written, in the system code page.
     if (kind == QLatin1String("Windows-1252"))
         order.texts[0] = "M\u00fcller \u20ac";
-    order.payment = 0;
+    order.payment = velmaro::Payment::BankTransfer;
     order.netSum = velmaro::Money::fromCents(cents);
     f->Button_save->click();
     QCOMPARE(fileBytes(kOrderFile), formatted(order));

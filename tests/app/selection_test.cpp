@@ -50,9 +50,10 @@ void clickArrow(QSpinBox* box, QStyle::SubControl arrow)
     QTest::mouseClick(box, Qt::LeftButton, {}, r.center());
 }
 
-enum { kProgram = 0, kBundle = 1 };
-enum { kNew = 0, kUpdate = 1, kUpdateWin64 = 2 };
-enum { kIndividual = 0, kNetworkFloating = 1 };
+using velmaro::IndexOf;
+using velmaro::ItemKind;
+using velmaro::LicenceType;
+using velmaro::Package;
 
 } // namespace
 
@@ -73,22 +74,22 @@ void SelectionTest::newLicencePricesFollowNumberAndType()
 {
     WindowFixture f;
     const struct {
-        int paket;
+        Package paket;
         int row;
-        int type;
+        LicenceType type;
         const char* number;
         const char* price;
     } cases[] = {
-        {kProgram, 0, kIndividual, "1", "383.00"},
-        {kProgram, 0, kIndividual, "2", "574.50"},
-        {kProgram, 0, kIndividual, "10", "2,106.50"},
-        {kProgram, 0, kIndividual, "11", "2,317.15"},
-        {kProgram, 0, kNetworkFloating, "1", "574.50"},
-        {kProgram, 0, kNetworkFloating, "2", "919.20"},
-        {kProgram, 0, kNetworkFloating, "3", "1,149.00"},
-        {kBundle, 8, kIndividual, "1", "14,950.00"},
-        {kBundle, 0, kNetworkFloating, "3", "2,223.00"},
-        {kBundle, 0, kIndividual, "5", "2,500.88"},
+        {Package::Program, 0, LicenceType::Individual, "1", "383.00"},
+        {Package::Program, 0, LicenceType::Individual, "2", "574.50"},
+        {Package::Program, 0, LicenceType::Individual, "10", "2,106.50"},
+        {Package::Program, 0, LicenceType::Individual, "11", "2,317.15"},
+        {Package::Program, 0, LicenceType::NetworkFloating, "1", "574.50"},
+        {Package::Program, 0, LicenceType::NetworkFloating, "2", "919.20"},
+        {Package::Program, 0, LicenceType::NetworkFloating, "3", "1,149.00"},
+        {Package::Bundle, 8, LicenceType::Individual, "1", "14,950.00"},
+        {Package::Bundle, 0, LicenceType::NetworkFloating, "3", "2,223.00"},
+        {Package::Bundle, 0, LicenceType::Individual, "5", "2,500.88"},
     };
     for (const auto& c : cases) {
         WindowFixture::choose(f->ComboBox_paket, c.paket);
@@ -97,9 +98,9 @@ void SelectionTest::newLicencePricesFollowNumberAndType()
         typeNumber(f, QString::fromLatin1(c.number));
         QVERIFY2(f->Edit_einzelpreis->text() == QLatin1String(c.price),
                  qPrintable(QStringLiteral("%1 %2 %3 x%4: %5")
-                                .arg(c.paket)
+                                .arg(IndexOf(c.paket))
                                 .arg(c.row)
-                                .arg(c.type)
+                                .arg(IndexOf(c.type))
                                 .arg(c.number, f->Edit_einzelpreis->text())));
     }
     // The amount itself keeps the half cent; only its text is rounded.
@@ -110,22 +111,22 @@ void SelectionTest::updatePricesIgnoreNumberAndType()
 {
     WindowFixture f;
     const struct {
-        int paket;
+        Package paket;
         int row;
-        int type;
+        LicenceType type;
         const char* number;
-        int kind;
+        ItemKind kind;
         const char* price;
     } cases[] = {
-        {kProgram, 0, kIndividual, "1", kUpdate, "40.00"},
-        {kProgram, 0, kNetworkFloating, "7", kUpdate, "40.00"},
-        {kProgram, 3, kIndividual, "12", kUpdateWin64, "50.00"},
-        {kProgram, 1, kNetworkFloating, "3", kUpdateWin64, "50.00"},
-        {kBundle, 1, kNetworkFloating, "4", kUpdateWin64, "130.00"},
-        {kBundle, 1, kIndividual, "1", kUpdate, "120.00"},
+        {Package::Program, 0, LicenceType::Individual, "1", ItemKind::Update, "40.00"},
+        {Package::Program, 0, LicenceType::NetworkFloating, "7", ItemKind::Update, "40.00"},
+        {Package::Program, 3, LicenceType::Individual, "12", ItemKind::UpdateWin64, "50.00"},
+        {Package::Program, 1, LicenceType::NetworkFloating, "3", ItemKind::UpdateWin64, "50.00"},
+        {Package::Bundle, 1, LicenceType::NetworkFloating, "4", ItemKind::UpdateWin64, "130.00"},
+        {Package::Bundle, 1, LicenceType::Individual, "1", ItemKind::Update, "120.00"},
     };
     for (const auto& c : cases) {
-        WindowFixture::choose(f->ComboBox_updateneu, kNew);
+        WindowFixture::choose(f->ComboBox_updateneu, ItemKind::New);
         WindowFixture::choose(f->ComboBox_paket, c.paket);
         WindowFixture::choose(f->ComboBox_programm, c.row);
         WindowFixture::choose(f->ComboBox_lizenztyp, c.type);
@@ -133,9 +134,9 @@ void SelectionTest::updatePricesIgnoreNumberAndType()
         WindowFixture::choose(f->ComboBox_updateneu, c.kind);
         QVERIFY2(f->Edit_einzelpreis->text() == QLatin1String(c.price),
                  qPrintable(QStringLiteral("%1 %2 kind %3: %4")
-                                .arg(c.paket)
+                                .arg(IndexOf(c.paket))
                                 .arg(c.row)
-                                .arg(c.kind)
+                                .arg(IndexOf(c.kind))
                                 .arg(f->Edit_einzelpreis->text())));
     }
 }
@@ -143,10 +144,10 @@ void SelectionTest::updatePricesIgnoreNumberAndType()
 void SelectionTest::licenceControlsFollowTheKindAndKeepTheirContent()
 {
     WindowFixture f;
-    WindowFixture::choose(f->ComboBox_lizenztyp, kNetworkFloating);
+    WindowFixture::choose(f->ComboBox_lizenztyp, LicenceType::NetworkFloating);
     typeNumber(f, QStringLiteral("4"));
 
-    for (int kind : {kUpdate, kUpdateWin64}) {
+    for (ItemKind kind : {ItemKind::Update, ItemKind::UpdateWin64}) {
         WindowFixture::choose(f->ComboBox_updateneu, kind);
         QVERIFY(f->Edit_lizno->isVisible());
         QVERIFY(f->SpinEdit_anzahl->isHidden());
@@ -154,19 +155,19 @@ void SelectionTest::licenceControlsFollowTheKindAndKeepTheirContent()
     }
     QTest::keyClicks(f->Edit_lizno, QStringLiteral("4711"));
 
-    WindowFixture::choose(f->ComboBox_updateneu, kNew);
+    WindowFixture::choose(f->ComboBox_updateneu, ItemKind::New);
     QVERIFY(f->Edit_lizno->isHidden());
     QVERIFY(f->SpinEdit_anzahl->isVisible());
     QVERIFY(f->ComboBox_lizenztyp->isVisible());
     QCOMPARE(f->SpinEdit_anzahl->text(), QStringLiteral("4"));
-    QCOMPARE(f->ComboBox_lizenztyp->currentIndex(), int(kNetworkFloating));
+    QCOMPARE(f->ComboBox_lizenztyp->currentIndex(), IndexOf(LicenceType::NetworkFloating));
     QCOMPARE(f->Edit_einzelpreis->text(), QStringLiteral("1,378.80"));
     QCOMPARE(f->Edit_lizno->text(), QStringLiteral("4711"));
     // The headings stay, whatever their control does.
     for (QLabel* label : {f->Label_lizno, f->Label_anzahl, f->Label_lizenztyp})
         QVERIFY2(label->isVisible(), qPrintable(label->objectName()));
 
-    WindowFixture::choose(f->ComboBox_updateneu, kUpdate);
+    WindowFixture::choose(f->ComboBox_updateneu, ItemKind::Update);
     QCOMPARE(f->Edit_lizno->text(), QStringLiteral("4711"));
 }
 
@@ -179,7 +180,7 @@ void SelectionTest::switchBetweenProgramsAndBundles()
     QCOMPARE(programLanguages.size(), 4);
     const velmaro::Money programPrice = f->itemPrice();
 
-    WindowFixture::choose(f->ComboBox_paket, kBundle);
+    WindowFixture::choose(f->ComboBox_paket, Package::Bundle);
     QCOMPARE(f->Label_programm->text(), QStringLiteral("Bundle"));
     QCOMPARE(entries(f->ComboBox_programm), bundleNames());
     QCOMPARE(f->ComboBox_programm->currentIndex(), -1);
@@ -195,7 +196,7 @@ void SelectionTest::switchBetweenProgramsAndBundles()
     QCOMPARE(entries(f->ComboBox_language), QStringList({"Deutsch", "English"}));
     QCOMPARE(f->Edit_einzelpreis->text(), QStringLiteral("1,980.00"));
 
-    WindowFixture::choose(f->ComboBox_paket, kProgram);
+    WindowFixture::choose(f->ComboBox_paket, Package::Program);
     QCOMPARE(f->Label_programm->text(), QStringLiteral("Software"));
     QCOMPARE(entries(f->ComboBox_programm), programNames());
     QCOMPARE(f->ComboBox_programm->currentIndex(), -1);
@@ -257,9 +258,9 @@ void SelectionTest::typingRepricesAtEveryKeystroke()
     }
     // The largest count the field takes, for the dearest bundle as floating licences (14,950.00
     // less 35 %, 999,999 times); a seventh digit is refused.
-    WindowFixture::choose(f->ComboBox_paket, kBundle);
+    WindowFixture::choose(f->ComboBox_paket, Package::Bundle);
     WindowFixture::choose(f->ComboBox_programm, 8);
-    WindowFixture::choose(f->ComboBox_lizenztyp, kNetworkFloating);
+    WindowFixture::choose(f->ComboBox_lizenztyp, LicenceType::NetworkFloating);
     typeNumber(f, QStringLiteral("9999999"));
     QCOMPARE(f->SpinEdit_anzahl->text(), QStringLiteral("999999"));
     QCOMPARE(f->Edit_einzelpreis->text(), QStringLiteral("9,717,490,282.50"));
@@ -270,7 +271,7 @@ void SelectionTest::longNamesShowCutWithTheWholeNameAsTooltip()
     WindowFixture f;
     auto* list = qobject_cast<ElidingComboBox*>(f->ComboBox_programm);
     QVERIFY(list);
-    WindowFixture::choose(f->ComboBox_paket, kBundle);
+    WindowFixture::choose(f->ComboBox_paket, Package::Bundle);
     for (const int row : {8, 5, 1}) {
         WindowFixture::choose(list, row);
         const QString name = bundleNames()[row], shown = list->shownText();

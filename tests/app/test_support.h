@@ -6,7 +6,6 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 class QComboBox;
 class QWidget;
@@ -25,17 +24,6 @@ void dropText(QWidget* target, const QPoint& at, const QString& text);
 
 // What zbarimg reads from the one QR code in an image file, byte for byte.
 QByteArray scannedCode(const QString& imageFile);
-
-// Any modal window that shows up while it lives is noted and closed, so a key or click that
-// opens a dialog by mistake fails the test instead of hanging it.
-class ModalWatch {
-public:
-    ModalWatch();
-    QStringList seen; // the captions of the modal windows closed
-
-private:
-    QTimer poll_;
-};
 
 // A virtual X server (Xvfb, with `options` added) for as long as it lives; a test that cannot
 // start it stops.

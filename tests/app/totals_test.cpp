@@ -13,9 +13,10 @@
 
 namespace {
 
-enum Location { Deutschland = 0, EuropeanUnion = 1, World = 2 };
-enum Delivery { Download = 0, CdRom = 1 };
-enum Payment { BankTransfer = 0, PayPal = 1 };
+using velmaro::Delivery;
+using velmaro::IndexOf;
+using velmaro::Location;
+using velmaro::Payment;
 
 const QString kReleaseLine =
     QStringLiteral("Software released by key code after receipt of payment");
@@ -108,29 +109,29 @@ void TotalsTest::totalsBlockByLocationAndDelivery_data()
     QTest::addColumn<qint64>("totalCents");
 
     QTest::newRow("Deutschland, download")
-        << int(Deutschland) << int(Download) << QString()
+        << IndexOf(Location::Deutschland) << IndexOf(Delivery::Download) << QString()
         << QStringList{"", "sum net: 383.00 EUR", "Postage cost: 0.00 EUR", "19% VAT :72.77",
                        "Sum total: 455.77 EUR"}
         << qint64(45577);
     // VAT is due on the postage as well: 19 % of 393.00, not of 383.00.
     QTest::newRow("Deutschland, CD-ROM")
-        << int(Deutschland) << int(CdRom) << QString()
+        << IndexOf(Location::Deutschland) << IndexOf(Delivery::CdRom) << QString()
         << QStringList{"", "sum net: 383.00 EUR", "Postage cost: 10.00 EUR", "19% VAT :74.67",
                        "Sum total: 467.67 EUR"}
         << qint64(46767);
     QTest::newRow("World, CD-ROM")
-        << int(World) << int(CdRom) << QString()
+        << IndexOf(Location::World) << IndexOf(Delivery::CdRom) << QString()
         << QStringList{"", "sum net: 383.00 EUR", "Postage cost: 60.00 EUR",
                        "Sum total: 443.00 EUR"}
         << qint64(44300);
     QTest::newRow("European Union, CD-ROM")
-        << int(EuropeanUnion) << int(CdRom) << QStringLiteral("ATU12345678")
-        << QStringList{"",
-                       "sum net: 383.00 EUR",
-                       "Postage cost: 25.00 EUR",
-                       "Sum total: 408.00 EUR",
-                       "",
-                       "European VAT No.: ATU12345678"}
+        << IndexOf(Location::EuropeanUnion) << IndexOf(Delivery::CdRom)
+        << QStringLiteral("ATU12345678") << QStringList{"",
+                                                        "sum net: 383.00 EUR",
+                                                        "Postage cost: 25.00 EUR",
+                                                        "Sum total: 408.00 EUR",
+                                                        "",
+                                                        "European VAT No.: ATU12345678"}
         << qint64(40800);
 }
 
@@ -159,7 +160,7 @@ void TotalsTest::europeanUnionAsksForTheVatNumberFirst()
     WindowFixture f;
     addFirstProgram(f);
     const QStringList items = f->orderText().all();
-    QCOMPARE(f->ComboBox_location->currentIndex(), int(EuropeanUnion));
+    QCOMPARE(f->ComboBox_location->currentIndex(), IndexOf(Location::EuropeanUnion));
 
     WindowFixture::click(f->Button_zahlung);
     QCOMPARE(f.desktop.messages,
@@ -189,7 +190,7 @@ void TotalsTest::nothingToCloseWithoutNetSum()
     addFirstProgram(f);
     WindowFixture::click(f->Button_clear);
     QVERIFY(f->netSum().isZero());
-    WindowFixture::choose(f->ComboBox_location, World);
+    WindowFixture::choose(f->ComboBox_location, Location::World);
     const QString cleared = f->Memo1->toPlainText();
     WindowFixture::click(f->Button_zahlung);
     QCOMPARE(f->Memo1->toPlainText(), cleared);
@@ -200,7 +201,7 @@ void TotalsTest::bankTransferAndAddressBlocks()
 {
     WindowFixture f;
     addFirstProgram(f);
-    WindowFixture::choose(f->ComboBox_location, World);
+    WindowFixture::choose(f->ComboBox_location, Location::World);
     const QStringList address = {"Quillfield Instruments",    "R. Amsel", "Harbour Road 4", "", "",
                                  "r.amsel@quillfield.example"};
     for (int row = 0; row < address.size() - 1; ++row)
@@ -234,8 +235,8 @@ void TotalsTest::payPalLinkCarriesTheTotalToTheCent()
     WindowFixture::choose(f->ComboBox_programm, 8);
     WindowFixture::click(f->Button_add);
     QCOMPARE(f->netSum(), velmaro::Money::fromEuros(14950));
-    WindowFixture::choose(f->ComboBox_location, Deutschland);
-    WindowFixture::choose(f->ComboBox_zahlung, PayPal);
+    WindowFixture::choose(f->ComboBox_location, Location::Deutschland);
+    WindowFixture::choose(f->ComboBox_zahlung, Payment::PayPal);
     f->StringGrid_adresse->setCell(1, 5, QStringLiteral("buyer@example.org"));
 
     const QStringList appended = close(f);
@@ -250,14 +251,14 @@ void TotalsTest::closingTwiceAppendsTwoSequencesWithTheValuesOfTheMoment()
 {
     WindowFixture f;
     addFirstProgram(f);
-    WindowFixture::choose(f->ComboBox_location, World);
+    WindowFixture::choose(f->ComboBox_location, Location::World);
     const QStringList first = close(f);
     const QStringList second = close(f);
     QCOMPARE(second, first);
 
     // What is written stays written: a later change only shapes the next sequence.
-    WindowFixture::choose(f->ComboBox_location, Deutschland);
-    WindowFixture::choose(f->ComboBox_versand, CdRom);
+    WindowFixture::choose(f->ComboBox_location, Location::Deutschland);
+    WindowFixture::choose(f->ComboBox_versand, Delivery::CdRom);
     const int before = f->orderText().count();
     const QStringList third = close(f);
     QCOMPARE(linesFrom(f, before - 2 * first.size()), first + first + third);
@@ -270,7 +271,7 @@ void TotalsTest::vatNumberStaysInItsFieldButIsWrittenOnlyInTheUnion()
     WindowFixture f;
     addFirstProgram(f);
     QTest::keyClicks(f->Edit_vatno, QStringLiteral("FR99123"));
-    WindowFixture::choose(f->ComboBox_location, World);
+    WindowFixture::choose(f->ComboBox_location, Location::World);
     QVERIFY(f->Edit_vatno->isHidden());
 
     const QStringList appended = close(f);
@@ -280,7 +281,7 @@ void TotalsTest::vatNumberStaysInItsFieldButIsWrittenOnlyInTheUnion()
     for (const QString& line : appended)
         QVERIFY2(!line.contains(QStringLiteral("FR99123")), qPrintable(line));
 
-    WindowFixture::choose(f->ComboBox_location, EuropeanUnion);
+    WindowFixture::choose(f->ComboBox_location, Location::EuropeanUnion);
     QVERIFY(!f->Edit_vatno->isHidden());
     QCOMPARE(f->Edit_vatno->text(), QStringLiteral("FR99123"));
 }
@@ -296,13 +297,13 @@ void TotalsTest::postageAndVatFieldFollowEveryChange()
         bool vatShown;
     };
     const Step steps[] = {
-        {f->ComboBox_versand, CdRom, "25.00", 25, true},
-        {f->ComboBox_location, Deutschland, "10.00", 10, false},
-        {f->ComboBox_location, World, "60.00", 60, false},
-        {f->ComboBox_versand, Download, "0.00", 0, false},
-        {f->ComboBox_location, EuropeanUnion, "0.00", 0, true},
-        {f->ComboBox_versand, CdRom, "25.00", 25, true},
-        {f->ComboBox_location, World, "60.00", 60, false},
+        {f->ComboBox_versand, IndexOf(Delivery::CdRom), "25.00", 25, true},
+        {f->ComboBox_location, IndexOf(Location::Deutschland), "10.00", 10, false},
+        {f->ComboBox_location, IndexOf(Location::World), "60.00", 60, false},
+        {f->ComboBox_versand, IndexOf(Delivery::Download), "0.00", 0, false},
+        {f->ComboBox_location, IndexOf(Location::EuropeanUnion), "0.00", 0, true},
+        {f->ComboBox_versand, IndexOf(Delivery::CdRom), "25.00", 25, true},
+        {f->ComboBox_location, IndexOf(Location::World), "60.00", 60, false},
     };
     QCOMPARE(f->Edit_versandkosten->text(), QStringLiteral("0.00"));
     for (const Step& step : steps) {
@@ -335,7 +336,7 @@ void TotalsTest::paymentLabelsFollowThePaymentKind()
 
     // Even a card field brought into view (as a loaded order might) goes again.
     f->Edit_visa2->show();
-    WindowFixture::choose(f->ComboBox_zahlung, PayPal);
+    WindowFixture::choose(f->ComboBox_zahlung, Payment::PayPal);
     QCOMPARE(f->Label_zahlungstext->text(), QStringLiteral("PayPal"));
     QCOMPARE(f->Label_zahlungstext2->text(), payPalLink());
     QVERIFY(!payPalLink().endsWith(QLatin1Char('/')));
@@ -343,7 +344,7 @@ void TotalsTest::paymentLabelsFollowThePaymentKind()
     for (QLineEdit* card : cardFields)
         QVERIFY2(card->isHidden(), qPrintable(card->objectName()));
 
-    WindowFixture::choose(f->ComboBox_zahlung, BankTransfer);
+    WindowFixture::choose(f->ComboBox_zahlung, Payment::BankTransfer);
     QCOMPARE(f->Label_zahlungstext->text(), QStringLiteral("bank transfer"));
     QCOMPARE(f->Label_zahlungstext2->text(), ibanLabel);
     QCOMPARE(f->Label_zahlungstext3->text(), bicLine());

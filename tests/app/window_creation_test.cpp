@@ -559,8 +559,10 @@ void WindowCreationTest::enterInAddressTableConfirmsTheCell()
     QTRY_COMPARE(address->cell(1, 1), QStringLiteral("Ann Example"));
     // The cell is confirmed and the next one below is current; the window stays open.
     QCOMPARE(address->currentIndex().row(), 2);
-    // The cell that became current is open for typing at once; Enter on it moves on again.
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Harbour Street 5"));
+    // The cell that became current is not open; typing opens it, Enter moves on again.
+    QVERIFY(!address->indexWidget(address->currentIndex()));
+    for (const char c : QByteArrayLiteral("Harbour Street 5"))
+        QTest::keyClick(QApplication::focusWidget(), c);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(address->currentIndex().row(), 3);
     QCOMPARE(address->cell(1, 2), QStringLiteral("Harbour Street 5"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/order_choices.h"
 #include "form/order1.h"
 #include "recording_desktop.h"
 #include "test_support.h"
@@ -32,6 +33,9 @@ public:
 
     // Picks an entry of a list as the user does, so its change handler runs.
     static void choose(QComboBox* list, int index);
+    template <typename Choice>
+    requires std::is_enum_v<Choice>
+    static void choose(QComboBox* list, Choice choice) { choose(list, velmaro::IndexOf(choice)); }
     // Clicks with the mouse.
     static void click(QAbstractButton* button);
 

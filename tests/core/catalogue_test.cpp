@@ -146,42 +146,40 @@ TEST(CatalogueDiscount, TablesInHalfPercent)
     const int individual[] = {0, 0, 50, 55, 60, 65, 70, 75, 80, 85, 90};
     const int floating[] = {-100, -100, -40, 0, 20, 30, 40, 50, 60, 70, 70};
     for (int n = 0; n <= 10; ++n) {
-        EXPECT_EQ(DiscountHalfPercent(kIndividual, n), individual[n]) << "n=" << n;
-        EXPECT_EQ(DiscountHalfPercent(kNetworkFloating, n), floating[n]) << "n=" << n;
+        EXPECT_EQ(DiscountHalfPercent(LicenceType::Individual, n), individual[n]) << "n=" << n;
+        EXPECT_EQ(DiscountHalfPercent(LicenceType::NetworkFloating, n), floating[n]) << "n=" << n;
     }
 }
 
 TEST(CatalogueDiscount, NumbersOutsideTheTableAndUnknownType)
 {
     struct Case {
-        int type;
+        std::optional<LicenceType> type;
         int number;
         int halfPercent;
     };
     const Case cases[] = {
-        {kNetworkFloating, 25, 70},
-        {kIndividual, 100, 90},
-        {kIndividual, 11, 90},
-        {kIndividual, std::numeric_limits<int>::max(), 90},
-        {kIndividual, -1, 0},
-        {kNetworkFloating, -5, -100},
-        {kNetworkFloating, std::numeric_limits<int>::min(), -100},
-        {-1, 5, 0},
-        {2, 5, 0},
+        {LicenceType::NetworkFloating, 25, 70},
+        {LicenceType::Individual, 100, 90},
+        {LicenceType::Individual, 11, 90},
+        {LicenceType::Individual, std::numeric_limits<int>::max(), 90},
+        {LicenceType::Individual, -1, 0},
+        {LicenceType::NetworkFloating, -5, -100},
+        {LicenceType::NetworkFloating, std::numeric_limits<int>::min(), -100},
+        {std::nullopt, 5, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DiscountHalfPercent(c.type, c.number), c.halfPercent)
-            << "type " << c.type << " number " << c.number;
+            << "type " << IndexOf(c.type) << " number " << c.number;
     }
 }
 
 TEST(CatalogueFlatUpdatePrice, ByKind)
 {
-    EXPECT_EQ(FlatUpdatePrice(kUpdate), Money::fromCents(4000));
-    EXPECT_EQ(FlatUpdatePrice(kUpdateWin64), Money::fromCents(5000));
-    EXPECT_EQ(FlatUpdatePrice(kNewLicence), Money());
-    EXPECT_EQ(FlatUpdatePrice(-1), Money());
-    EXPECT_EQ(FlatUpdatePrice(3), Money());
+    EXPECT_EQ(FlatUpdatePrice(ItemKind::Update), Money::fromCents(4000));
+    EXPECT_EQ(FlatUpdatePrice(ItemKind::UpdateWin64), Money::fromCents(5000));
+    EXPECT_EQ(FlatUpdatePrice(ItemKind::New), Money());
+    EXPECT_EQ(FlatUpdatePrice(std::nullopt), Money());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/order_file.h"
 
 #include "core/errors.h"
+#include "core/real_number_text.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -34,9 +35,9 @@ SavedOrder FreshOrder()
     SavedOrder order;
     order.licenceRows.resize(9);
     order.addressCells.resize(7);
-    order.location = 1;
-    order.delivery = 0;
-    order.payment = 0;
+    order.location = Location::EuropeanUnion;
+    order.delivery = Delivery::Download;
+    order.payment = Payment::BankTransfer;
     order.netSum = Money();
     return order;
 }
@@ -78,9 +79,9 @@ TEST(OrderFileFormat, FreshWindowGivesTheSixtySixLineFile)
 
     // A default-made order lacks the rows and the net sum, and is written the same way.
     SavedOrder bare;
-    bare.location = 1;
-    bare.delivery = 0;
-    bare.payment = 0;
+    bare.location = Location::EuropeanUnion;
+    bare.delivery = Delivery::Download;
+    bare.payment = Payment::BankTransfer;
     EXPECT_EQ(FormatOrderFile(bare), expected);
 }
 
@@ -158,9 +159,9 @@ TEST(OrderFileRoundTrip, EverythingComesBack)
     order.addressCells = {
         "Tarnwick Ltd",           "A. Person", "1 Quay Road", "", "Port Ellan", "a@example.org",
         "row past the shown ones"};
-    order.location = 2;
-    order.delivery = -1;
-    order.payment = 1;
+    order.location = Location::World;
+    order.delivery = std::nullopt;
+    order.payment = Payment::PayPal;
     order.texts = {"DE123456789", std::string(5000, '4'), "1234", "5678", "9012",
                    "12/29",       "Holder \xe4\xf6 Name"};
     order.orderLines = {"Purchase Order", "", "  indented  ", "1 x Thing : 1,530.00 EUR", "-"};
@@ -229,7 +230,7 @@ TEST(OrderFileParse, CountsThatAreNotWholeNumbersGive106)
 
     std::vector<std::string> lines = fresh;
     lines[kFreshLocationLine] = "-2147483648";
-    EXPECT_EQ(ParseOrderFile(JoinLines(lines)).location, std::numeric_limits<int>::min());
+    EXPECT_EQ(ParseOrderFile(JoinLines(lines)).location, std::nullopt);
 }
 
 TEST(OrderFileParse, HostileCountsAreRejected)
@@ -261,9 +262,9 @@ TEST(OrderFileParse, TruncatedFileReadsZerosAndEmptyTexts)
         EXPECT_EQ(order.licenceRows[0][4], "");
         EXPECT_EQ(order.addressRowCount, 1);
         EXPECT_EQ(order.addressCells.size(), 2u);
-        EXPECT_EQ(order.location, 0);
-        EXPECT_EQ(order.delivery, 0);
-        EXPECT_EQ(order.payment, 0);
+        EXPECT_EQ(order.location, Location::Deutschland);
+        EXPECT_EQ(order.delivery, Delivery::Download);
+        EXPECT_EQ(order.payment, Payment::BankTransfer);
         EXPECT_EQ(order.texts[0], "");
         EXPECT_TRUE(order.orderLines.empty());
         EXPECT_EQ(order.netSum, std::nullopt);
@@ -279,7 +280,7 @@ TEST(OrderFileParse, TruncatedFileReadsZerosAndEmptyTexts)
     file.pop_back(); // no LF after the last CR
     const SavedOrder order = ParseOrderFile(file);
     EXPECT_EQ(order.orderLines, (std::vector<std::string>{"first"}));
-    EXPECT_EQ(order.location, 1);
+    EXPECT_EQ(order.location, Location::EuropeanUnion);
     lines.pop_back();
     lines.back() = "999999";
     EXPECT_TRUE(ParseOrderFile(JoinLines(lines)).orderLines.empty());
@@ -297,8 +298,8 @@ TEST(OrderFileParse, CountsSkipBlankLinesAndTrailingJunk)
     lines[kFreshLocationLine] = "\r\n  2\tignored";
     lines[kFreshOrderCountLine] = "-3";
     order = ParseOrderFile(JoinLines(lines));
-    EXPECT_EQ(order.location, 2);
-    EXPECT_EQ(order.delivery, 0);
+    EXPECT_EQ(order.location, Location::World);
+    EXPECT_EQ(order.delivery, Delivery::Download);
     EXPECT_TRUE(order.orderLines.empty());
     EXPECT_EQ(order.netSum, Money());
 
@@ -333,7 +334,7 @@ TEST(OrderFileParse, MissingOrDamagedNetSumKeepsTheRest)
 TEST(OrderFileParse, EveryPrefixOfAFileParsesOrGives106)
 {
     SavedOrder order = FreshOrder();
-    order.location = -1;
+    order.location = std::nullopt;
     order.licenceRows[8] = {"a", "-12", "b", "c", "d"};
     order.orderLines = {"x", "y"};
     order.netSum = Money::fromCents(5);

@@ -90,7 +90,7 @@ TEST(ItemLine, NewLicenceAndUpdateFormats)
 TEST(ItemLine, KindIndexChoosesTheFormat)
 {
     // Two licences in the number field: an update line still counts the one update it charges.
-    ItemLineFields item{"2", "Orbis", 0, "", "Individual", "English", "4711"};
+    ItemLineFields item{"2", "Orbis", ItemKind::New, "", "Individual", "English", "4711"};
     const std::string newLine = "2 Orbis Individual  English : 40.00 EUR";
     const struct {
         int kindIndex;
@@ -104,7 +104,7 @@ TEST(ItemLine, KindIndexChoosesTheFormat)
         {3, "Other", newLine},
     };
     for (const auto& c : cases) {
-        item.kindIndex = c.kindIndex;
+        item.itemKind = ChoiceAt<ItemKind>(c.kindIndex);
         item.kind = c.kind;
         EXPECT_EQ(ItemLine(item, Euros(40), {}), c.expected) << c.kindIndex;
     }
@@ -118,12 +118,13 @@ TEST(Postage, ByDeliveryAndLocation)
         int location;
         Money expected;
     } cases[] = {
-        {0, 0, Money()},   {0, 1, Money()},   {0, 2, Money()},
-        {0, -1, Money()},  {1, 0, Euros(10)}, {1, 1, Euros(25)},
-        {1, 2, Euros(60)}, {1, -1, previous}, {1, 3, previous},
+        {0, 0, Money()},   {0, 1, Money()},    {0, 2, Money()},   {0, -1, Money()},
+        {1, 0, Euros(10)}, {1, 1, Euros(25)},  {1, 2, Euros(60)}, {1, -1, previous},
+        {1, 3, previous},  {-1, 2, Euros(60)}, // no delivery chosen is not the free download
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Postage(c.delivery, c.location, previous), c.expected)
+        EXPECT_EQ(Postage(ChoiceAt<Delivery>(c.delivery), ChoiceAt<Location>(c.location), previous),
+                  c.expected)
             << c.delivery << "/" << c.location;
 }
 
@@ -154,12 +155,12 @@ TEST(Seller, IbanAndBicAreWellFormed)
 
 TEST(PaymentInstructions, LabelsByKind)
 {
-    EXPECT_EQ(PaymentInstructionsFor(0),
+    EXPECT_EQ(PaymentInstructionsFor(Payment::BankTransfer),
               (PaymentInstructions{"bank transfer", "IBAN: DE52 1234 5678 4711 0815 00",
                                    "BIC: NHBKDEHH (Nordhafen Handelsbank)"}));
-    EXPECT_EQ(PaymentInstructionsFor(1),
+    EXPECT_EQ(PaymentInstructionsFor(Payment::PayPal),
               (PaymentInstructions{"PayPal", "https://www.paypal.me/velmarosoftware", ""}));
-    EXPECT_EQ(PaymentInstructionsFor(-1), PaymentInstructions{});
+    EXPECT_EQ(PaymentInstructionsFor(std::nullopt), PaymentInstructions{});
     EXPECT_EQ(GroupedIban("ABCDEFGH"), "ABCD EFGH");
 }
 
@@ -167,15 +168,15 @@ ClosingInput Closing(Money net, int location, int delivery, int payment)
 {
     ClosingInput input;
     input.netSum = net;
-    input.location = location;
-    input.postage = Postage(delivery, location, Money());
-    input.payment = payment;
+    input.location = ChoiceAt<Location>(location);
+    input.postage = Postage(ChoiceAt<Delivery>(delivery), input.location, Money());
+    input.payment = ChoiceAt<Payment>(payment);
     input.vatNoShown = location == 1;
     input.sumNetCaption = "sum net";
     input.postageCaption = "Postage cost";
     input.vatNoCaption = "European VAT No.";
     input.paymentCaption = "Payment";
-    input.paymentLabels = PaymentInstructionsFor(payment);
+    input.paymentLabels = PaymentInstructionsFor(input.payment);
     input.address = {"Quillfeather Ltd",        "Ada Example", "1 Sample Road", "", "Newtown",
                      "ada@quillfeather.example"};
     return input;
@@ -232,7 +233,7 @@ TEST(ClosingLines, EuropeanUnionWritesTheVatNumber)
                      kBankBlock, kAddressBlock));
 
     // A number typed while the field was shown is not written once it is hidden.
-    input.location = 2;
+    input.location = Location::World;
     input.vatNoShown = false;
     for (const std::string& line : ClosingLines(input, {}).lines)
         EXPECT_EQ(line.find("XY123456789"), std::string::npos) << line;

@@ -42,7 +42,8 @@ TEST(PaymentCode, TransferPayloadKeepsEveryFieldRule)
          "40.00\n\n\nOrder 2026-12-10 " + a200.substr(0, 120) + "\U0001F1E9\U0001F1EA"},
     };
     for (const auto& c : cases) {
-        const PaymentCode code = PaymentCodeFor({0, c.total, kDay, c.company, c.name}, {});
+        const PaymentCode code =
+            PaymentCodeFor({Payment::BankTransfer, c.total, kDay, c.company, c.name}, {});
         EXPECT_TRUE(code.ready());
         EXPECT_EQ(code.payload, kFixed + c.tail);
         EXPECT_LE(code.payload.size(), kTransferCodeMaxBytes);
@@ -53,11 +54,14 @@ TEST(PaymentCode, TotalsOutsideTheTransferLimitsGiveNoCode)
 {
     for (const Money total : {Money(), Money::fromUnits(499'999), Money::fromEuros(1'000'000'000),
                               Money::fromCents(-100)}) {
-        const PaymentCode code = PaymentCodeFor({0, total, kDay, "Quillfield", ""}, {});
+        const PaymentCode code =
+            PaymentCodeFor({Payment::BankTransfer, total, kDay, "Quillfield", ""}, {});
         EXPECT_EQ(code.status, PaymentCode::Status::AmountOutOfRange);
         EXPECT_EQ(code.payload, "");
     }
-    EXPECT_EQ(PaymentCodeFor({0, Money::fromEuros(1'190'000'000), kDay, "", ""}, {".", ","}).text,
+    EXPECT_EQ(PaymentCodeFor({Payment::BankTransfer, Money::fromEuros(1'190'000'000), kDay, "", ""},
+                             {".", ","})
+                  .text,
               "There is no payment code for this order: a bank transfer code carries 0,01 to "
               "999.999.999,99 EUR, and the total is 1.190.000.000,00 EUR.");
     EXPECT_TRUE(TransferAmountFits(Money::fromUnits(500'000))); // rounds up to the cent
@@ -67,16 +71,17 @@ TEST(PaymentCode, PayPalCodeHoldsTheLinkOfTheOrderText)
 {
     ClosingInput closing;
     closing.netSum = Money::fromUnits(140'714'285'714);
-    closing.location = 2;
-    closing.payment = 1;
+    closing.location = Location::World;
+    closing.payment = Payment::PayPal;
     const ClosingBlock block = ClosingLines(closing, {});
-    const PaymentCode code = PaymentCodeFor({1, block.total, kDay, "", ""}, {".", ","});
+    const PaymentCode code =
+        PaymentCodeFor({Payment::PayPal, block.total, kDay, "", ""}, {".", ","});
     EXPECT_EQ(code.payload, block.lines[6]);
     EXPECT_EQ(code.payload, std::string(seller::kPayPalLink) + "/1407.14EUR");
     EXPECT_EQ(code.text, "Scan to pay 1.407,14 EUR with PayPal");
-    EXPECT_EQ(PaymentCodeFor({0, block.total, kDay, "", ""}, {}).text,
+    EXPECT_EQ(PaymentCodeFor({Payment::BankTransfer, block.total, kDay, "", ""}, {}).text,
               "Scan with your banking app to pay 1,407.14 EUR to VELMARO Software");
-    EXPECT_EQ(PaymentCodeFor({-1, block.total, kDay, "", ""}, {}).status,
+    EXPECT_EQ(PaymentCodeFor({std::nullopt, block.total, kDay, "", ""}, {}).status,
               PaymentCode::Status::NoPaymentKind);
 }
 

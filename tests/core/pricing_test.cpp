@@ -21,9 +21,9 @@ std::string PriceText(const ItemSelection& selection)
     return price ? MoneyText(*price) : "<none>";
 }
 
-ItemSelection NewProgram(int licenceType, int number)
+ItemSelection NewProgram(std::optional<LicenceType> licenceType, int number)
 {
-    return {false, kProgram383, kNewLicence, licenceType, number};
+    return {false, kProgram383, ItemKind::New, licenceType, number};
 }
 
 TEST(ItemPrice, CataloguePricesAssumedByTheseTests)
@@ -38,28 +38,33 @@ TEST(ItemPrice, CataloguePricesAssumedByTheseTests)
 TEST(ItemPrice, NewProgramLicencesTakeTheQuantityDiscount)
 {
     struct Case {
-        int licenceType;
+        LicenceType licenceType;
         int number;
         const char* price;
     };
     const Case cases[] = {
-        {kIndividual, 1, "383.00"},      {kIndividual, 2, "574.50"}, // 25 % off
-        {kIndividual, 10, "2,106.50"},                               // 45 % off
-        {kIndividual, 11, "2,317.15"}, // above 10 keeps the entry for 10
-        {kIndividual, 100, "21,065.00"}, {kNetworkFloating, 1, "574.50"}, // 50 % surcharge
-        {kNetworkFloating, 2, "919.20"}, {kNetworkFloating, 3, "1,149.00"},
-        {kIndividual, 0, "0.00"},        {kNetworkFloating, 0, "0.00"},
+        {LicenceType::Individual, 1, "383.00"},
+        {LicenceType::Individual, 2, "574.50"},    // 25 % off
+        {LicenceType::Individual, 10, "2,106.50"}, // 45 % off
+        {LicenceType::Individual, 11, "2,317.15"}, // above 10 keeps the entry for 10
+        {LicenceType::Individual, 100, "21,065.00"},
+        {LicenceType::NetworkFloating, 1, "574.50"}, // 50 % surcharge
+        {LicenceType::NetworkFloating, 2, "919.20"},
+        {LicenceType::NetworkFloating, 3, "1,149.00"},
+        {LicenceType::Individual, 0, "0.00"},
+        {LicenceType::NetworkFloating, 0, "0.00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PriceText(NewProgram(c.licenceType, c.number)), c.price)
-            << "type " << c.licenceType << ", number " << c.number;
+            << "type " << IndexOf(c.licenceType) << ", number " << c.number;
 }
 
 TEST(ItemPrice, NewBundleLicencesUseTheSameDiscountTables)
 {
-    EXPECT_EQ(PriceText({true, kBundle741, kNewLicence, kNetworkFloating, 3}), "2,223.00");
+    EXPECT_EQ(PriceText({true, kBundle741, ItemKind::New, LicenceType::NetworkFloating, 3}),
+              "2,223.00");
     // 5 x 741.00 x 0.675 = 2500.875, held exactly and rounded half up only when written.
-    const auto five = ItemPrice({true, kBundle741, kNewLicence, kIndividual, 5});
+    const auto five = ItemPrice({true, kBundle741, ItemKind::New, LicenceType::Individual, 5});
     ASSERT_TRUE(five.has_value());
     EXPECT_EQ(*five, Money::fromUnits(250'087'500'000));
     EXPECT_EQ(MoneyText(*five), "2,500.88");
@@ -67,18 +72,19 @@ TEST(ItemPrice, NewBundleLicencesUseTheSameDiscountTables)
 
 TEST(ItemPrice, NoLicenceTypeMeansNoDiscount)
 {
-    EXPECT_EQ(PriceText(NewProgram(-1, 1)), "383.00");
-    EXPECT_EQ(PriceText(NewProgram(-1, 2)), "766.00");
-    EXPECT_EQ(PriceText({true, kBundle741, kNewLicence, -1, 3}), "2,223.00");
+    EXPECT_EQ(PriceText(NewProgram(std::nullopt, 1)), "383.00");
+    EXPECT_EQ(PriceText(NewProgram(std::nullopt, 2)), "766.00");
+    EXPECT_EQ(PriceText({true, kBundle741, ItemKind::New, std::nullopt, 3}), "2,223.00");
 }
 
 TEST(ItemPrice, ProgramUpdatesAreFlatWhateverNumberAndType)
 {
-    for (int licenceType : {-1, 0, 1}) {
+    for (int typeIndex : {-1, 0, 1}) {
+        const std::optional<LicenceType> licenceType = ChoiceAt<LicenceType>(typeIndex);
         for (int number : {0, 1, 7, 100}) {
             const int row = kProgram383;
-            EXPECT_EQ(PriceText({false, row, kUpdate, licenceType, number}), "40.00");
-            EXPECT_EQ(PriceText({false, row, kUpdateWin64, licenceType, number}), "50.00");
+            EXPECT_EQ(PriceText({false, row, ItemKind::Update, licenceType, number}), "40.00");
+            EXPECT_EQ(PriceText({false, row, ItemKind::UpdateWin64, licenceType, number}), "50.00");
         }
     }
 }
@@ -87,9 +93,11 @@ TEST(ItemPrice, BundleUpdatesTakeTheBundlesOwnPrices)
 {
     const Bundle& bundle = Bundles()[kBundleWin64Update130];
     for (int number : {1, 5}) {
-        EXPECT_EQ(ItemPrice({true, kBundleWin64Update130, kUpdateWin64, kIndividual, number}),
+        EXPECT_EQ(ItemPrice({true, kBundleWin64Update130, ItemKind::UpdateWin64,
+                             LicenceType::Individual, number}),
                   Money::fromEuros(130));
-        EXPECT_EQ(ItemPrice({true, kBundleWin64Update130, kUpdate, kNetworkFloating, number}),
+        EXPECT_EQ(ItemPrice({true, kBundleWin64Update130, ItemKind::Update,
+                             LicenceType::NetworkFloating, number}),
                   Money::fromCents(bundle.updatePriceCents));
     }
     EXPECT_NE(bundle.updatePriceCents, 4000);
@@ -97,13 +105,15 @@ TEST(ItemPrice, BundleUpdatesTakeTheBundlesOwnPrices)
 
 TEST(ItemPrice, NoneWithoutARowOrAnItemKind)
 {
-    EXPECT_EQ(ItemPrice({false, -1, kNewLicence, kIndividual, 1}), std::nullopt);
-    EXPECT_EQ(ItemPrice({true, -1, kUpdate, kIndividual, 1}), std::nullopt);
-    EXPECT_EQ(ItemPrice({false, kProgram383, -1, kIndividual, 1}), std::nullopt);
+    EXPECT_EQ(ItemPrice({false, -1, ItemKind::New, LicenceType::Individual, 1}), std::nullopt);
+    EXPECT_EQ(ItemPrice({true, -1, ItemKind::Update, LicenceType::Individual, 1}), std::nullopt);
+    EXPECT_EQ(ItemPrice({false, kProgram383, std::nullopt, LicenceType::Individual, 1}),
+              std::nullopt);
     EXPECT_EQ(ItemPrice(ItemSelection{}), std::nullopt);
     // A row past the end of its table, e.g. a program row kept after switching to bundles.
     const int pastBundles = static_cast<int>(Bundles().size());
-    EXPECT_EQ(ItemPrice({true, pastBundles, kNewLicence, kIndividual, 1}), std::nullopt);
+    EXPECT_EQ(ItemPrice({true, pastBundles, ItemKind::New, LicenceType::Individual, 1}),
+              std::nullopt);
 }
 
 TEST(LicenceCount, FallsBackToOneOnlyForTextThatIsNoInteger)

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A small order composed entirely through the accessibility bus, as a screen reader user's
 tools drive it: the number set through its value, "+" and "Order Updates" pressed and
-"My Licenses" toggled through their actions, the order text read back as text, and the new
-net sum heard as a changed text of its field.
+"My Licenses" toggled through their actions, a licence table cell and the order text read back
+as text, and the new net sum heard as a changed text of its field.
 
 Usage: accessibility_client_test.py PROGRAM
 """
@@ -68,6 +68,9 @@ def main(program, children, pyatspi):
     press("My Licenses", ["toggle", "press"], pyatspi.ROLE_CHECK_BOX)
     oc.wait_for(lambda: licences.getState().contains(pyatspi.STATE_SHOWING),
                 "the licence table showing")
+    # A cell is heard by its text.
+    cell = licences.queryTable().getAccessibleAt(0, 1)
+    oc.wait_for(lambda: cell.name == "4711", "the licence number read from its cell")
     press("Order Updates", ["press"])
     oc.wait_for(lambda: "1 Update Lumo Draw #4711 : 40.00 EUR" in oc.text_of(order_text),
                 "the update line in the order text")

@@ -1,5 +1,7 @@
 #include "controls/amount_field.h"
 
+#include "controls/control_accessibility.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -142,5 +144,6 @@ void ShowAmountForReading(QLineEdit* field)
     field->setEnabled(true);
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus);
+    DescribeAsAmount(field);
     field->installEventFilter(new ReadingColours(field));
 }

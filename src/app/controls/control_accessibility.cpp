@@ -5,6 +5,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QLineEdit>
+
+const char* const kAmountProperty = "velmaroAmount";
 
 namespace {
 
@@ -102,8 +106,99 @@ private:
     AreaCheckBox* box() const { return static_cast<AreaCheckBox*>(widget()); }
 };
 
+// An amount is text to read, and the toolkit's own description of a line edit calls every one
+// editable, read-only or not, so a screen reader would invite typing into it. This one reads and
+// selects the text like any line edit, and is read-only only.
+class AmountAccessibility : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AmountAccessibility(QLineEdit* field)
+        : QAccessibleWidget(field, QAccessible::EditableText)
+    {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? field()->text() : QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.editable = false;
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return field()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(field()->text().size()); }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && field()->hasSelectedText()) {
+            *startOffset = field()->selectionStart();
+            *endOffset = field()->selectionEnd();
+        }
+    }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int) override { field()->deselect(); }
+    void setSelection(int, int startOffset, int endOffset) override
+    {
+        field()->setSelection(startOffset, endOffset - startOffset);
+    }
+
+    // Amounts are right-aligned and never scrolled: they are fitted to show whole.
+    QRect characterRect(int offset) const override
+    {
+        const QString text = field()->text();
+        if (offset < 0 || offset >= text.size())
+            return {};
+        const QFontMetrics metrics(field()->font());
+        const QRect room = field()->contentsRect();
+        const int left = (field()->alignment() & Qt::AlignRight)
+                             ? room.right() - metrics.horizontalAdvance(text)
+                             : room.left();
+        const QRect local(left + metrics.horizontalAdvance(text.left(offset)), room.top(),
+                          metrics.horizontalAdvance(text.at(offset)), room.height());
+        return QRect(field()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        Q_UNUSED(offset);
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
+};
+
 QAccessibleInterface* controlAccessibility(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("QLineEdit") && object->property(kAmountProperty).toBool())
+        return new AmountAccessibility(static_cast<QLineEdit*>(object));
     if (className == QLatin1String(ElidingComboBox::staticMetaObject.className()))
         return new ListAccessibility(static_cast<ElidingComboBox*>(object));
     if (className == QLatin1String(AreaCheckBox::staticMetaObject.className()))
@@ -112,6 +207,17 @@ QAccessibleInterface* controlAccessibility(const QString& className, QObject* ob
 }
 
 } // namespace
+
+void DescribeAsAmount(QLineEdit* field)
+{
+    InstallControlAccessibility();
+    field->setProperty(kAmountProperty, true);
+    // A description made before, while assistive technology was already listening, would stay
+    // in use: it gives way to the amount's own.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(field);
+    if (made && !dynamic_cast<AmountAccessibility*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
 
 void InstallControlAccessibility()
 {

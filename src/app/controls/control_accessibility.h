@@ -4,3 +4,9 @@
 // toolkit's own description says the wrong thing. Safe to call any number of times; the
 // controls call it themselves when they are made.
 void InstallControlAccessibility();
+
+class QLineEdit;
+
+// Describes a field that shows an amount to assistive technology as read-only text, never as
+// editable. Call it before anything asks for the field's description.
+void DescribeAsAmount(QLineEdit* field);

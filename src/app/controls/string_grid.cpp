@@ -2,6 +2,9 @@
 
 #include "controls/line_breaks.h"
 
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -104,7 +107,8 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
 StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(new StringGridModel(this))
 {
     setModel(model_);
-    setEditTriggers(QAbstractItemView::AllEditTriggers);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
@@ -142,48 +146,145 @@ void StringGrid::setRowCount(int rows)
     model_->setGridRowCount(rows);
 }
 
+namespace {
+
+bool isTab(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+}
+
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+bool StringGrid::event(QEvent* event)
+{
+    // The base class would leave the table on any Tab.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isTab(key) && !(key->modifiers() & Qt::AltModifier)) {
+            tab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier),
+                key->modifiers() & Qt::ControlModifier);
+            return true;
+        }
+    }
+    return QTableView::event(event);
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    const int rows = model_->rowCount();
+    const int cols = model_->columnCount();
+    if (rows == 0 || cols == 0)
+        return;
+    if (event->reason() == Qt::TabFocusReason)
+        setCurrentIndex(model_->index(0, 0));
+    else if (event->reason() == Qt::BacktabFocusReason)
+        setCurrentIndex(model_->index(rows - 1, cols - 1));
+}
+
 void StringGrid::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // While a cell is being edited, its editor hands the text over and closes right after
-        // this; the move waits for that.
-        if (state() == QAbstractItemView::EditingState)
-            moveDownAfterEdit_ = true;
-        else
-            moveDown();
+    const QModelIndex current = currentIndex();
+    if (isEnter(event)) {
+        moveDown();
         event->accept();
         return;
     }
-    QTableView::keyPressEvent(event);
+    if (event->key() == Qt::Key_Escape) {
+        // For the window: Escape there is Cancel, as on any other control.
+        event->ignore();
+        return;
+    }
+    if (!current.isValid()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        // Nothing to paste leaves the cell as it is, rather than emptying it.
+        const QString text = WithPlainLineBreaks(QGuiApplication::clipboard()->text());
+        if (!text.isEmpty())
+            model_->setData(current, text.section(QLatin1Char('\n'), 0, 0), Qt::EditRole);
+    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        model_->setData(current, QString(), Qt::EditRole);
+    } else if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+        if (edit(current, EditKeyPressed, nullptr))
+            if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(current)))
+                editor->clear();
+    } else {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // Ahead of the delegate, which would open the next cell on Tab and pass Enter on.
+    if (event->type() == QEvent::KeyPress && watched == indexWidget(currentIndex())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isTab(key) && !(key->modifiers() & Qt::AltModifier)) {
+            tab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier),
+                key->modifiers() & Qt::ControlModifier);
+            return true;
+        }
+        if (isEnter(key)) {
+            closeOpenEdit(true);
+            moveDown();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            closeOpenEdit(false);
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     if (!QTableView::edit(index, trigger, event))
         return false;
-    if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(index)))
+    if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(index))) {
         KeepOnOneLine(editor);
+        editor->installEventFilter(this);
+        // Opened to change the text rather than replace it: the caret goes to its end.
+        if (trigger == EditKeyPressed || trigger == SelectedClicked) {
+            editor->deselect();
+            editor->end(false);
+        }
+    }
     return true;
 }
 
-void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+void StringGrid::closeOpenEdit(bool keep)
 {
-    // The cell editor turns Tab into "edit the next cell" even without tab navigation, which
-    // would keep the keyboard in the grid for good: Tab and Backtab leave the grid instead,
-    // with the cell's text already committed.
-    const bool tab = hint == QAbstractItemDelegate::EditNextItem ||
-                     hint == QAbstractItemDelegate::EditPreviousItem;
-    if (tab && !tabKeyNavigation()) {
-        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        moveDownAfterEdit_ = false;
-        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    if (keep)
+        commitData(editor);
+    closeEditor(editor,
+                keep ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+}
+
+void StringGrid::tab(bool forward, bool leave)
+{
+    closeOpenEdit(true);
+    const QModelIndex current = currentIndex();
+    const int cols = model_->columnCount();
+    const int at = current.isValid() ? current.row() * cols + current.column() : -1;
+    const int next = forward ? at + 1 : at - 1;
+    if (!leave && current.isValid() && next >= 0 && next < model_->rowCount() * cols) {
+        setCurrentIndex(model_->index(next / cols, next % cols));
         return;
     }
-    QTableView::closeEditor(editor, hint);
-    if (moveDownAfterEdit_) {
-        moveDownAfterEdit_ = false;
-        moveDown();
-    }
+    // From the table itself, as the base class leaves it without tab navigation.
+    QTableView::focusNextPrevChild(forward);
 }
 
 void StringGrid::moveDown()

@@ -40,7 +40,16 @@ private:
     bool fixedRow_ = false;
 };
 
-// A grid of editable text cells with a fixed title column 0 and optionally a fixed title row 0.
+// A grid of editable text cells with a fixed title column 0 and optionally a fixed title row 0,
+// worked by keys as a spreadsheet. With no cell open, the arrows, Home, End, PageUp and
+// PageDown move the current cell; a typed character opens it replacing its text, F2, a
+// double-click or a click on the current cell open it keeping its text, Backspace opens it
+// empty, Delete empties it and Ctrl+V pastes the clipboard's first line into it. Enter confirms
+// and moves down a row without opening it, and never reaches the window, where it would press
+// OK. Escape closes an open cell without its typing; with none open it reaches the window.
+// Tab and Shift+Tab confirm and go to the next or previous cell, leaving the table past the
+// last or before the first; Ctrl+Tab and Ctrl+Shift+Tab leave it at once. The table stays one
+// stop of the window's tab order.
 class StringGrid : public QTableView {
     Q_OBJECT
 public:
@@ -73,18 +82,23 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
-    // Enter confirms the cell and moves down a row, as in a form; it must not reach the window,
-    // where it would press OK and start closing the order.
+    // Tab and Shift+Tab walk the cells before they leave the table.
+    bool event(QEvent* event) override;
+    // Entered by Tab, the table starts at its first cell; by Shift+Tab, at its last.
+    void focusInEvent(QFocusEvent* event) override;
+    // The keys of a cell with no editor open: see the class comment.
     void keyPressEvent(QKeyEvent* event) override;
+    // A typed letter opens the cell; it never jumps to a cell that starts with it.
+    void keyboardSearch(const QString&) override {}
+    // Enter, Tab and Escape typed into an open cell.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A cell holds one line: its editor keeps pasted and dropped text on one line.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
-protected slots:
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-
 private:
     void moveDown();
+    void tab(bool forward, bool leave);
+    void closeOpenEdit(bool keep);
 
     StringGridModel* model_;
-    bool moveDownAfterEdit_ = false;
 };

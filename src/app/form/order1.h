@@ -3,18 +3,21 @@
 #include "controls/order_lines.h"
 #include "core/errors.h"
 #include "core/money.h"
+#include "core/order_choices.h"
 #include "core/payment_code.h"
 #include "form/ui_order1.h"
 
+#include <QComboBox>
 #include <QDialog>
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 class Desktop;
-class OrderSafeguard;
+class ProgramEnds;
+class RecoveryWriter;
 class PaymentCodeWindow;
-class QComboBox;
 class QMenu;
 struct PrintedPaymentCode;
 
@@ -25,6 +28,12 @@ struct SavedOrder;
 
 // A select that leaves the list without selection for an index it does not have.
 void selectIndex(QComboBox* list, int index);
+
+// What a list of the order's fixed choices shows, nullopt for none.
+template <typename Choice> std::optional<Choice> chosen(const QComboBox* list)
+{
+    return velmaro::ChoiceAt<Choice>(list->currentIndex());
+}
 
 // The order window. It owns every control, the order text, both tables, the four amounts and
 // the two flags; the rules of the order text live in the core, which the handlers call with the
@@ -110,10 +119,15 @@ public:
     void Button_saveClick();
     void Button_loadClick();
 
-    // The recovery copy. With a safeguard, the first activation offers a copy left by an ended
+    // The recovery copy. With a writer, the first activation offers a copy left by an ended
     // process in place of loading order.qzo, every change reaches a new copy, and the ends the
-    // customer chooses remove it. Without one (the window tests), none of this happens.
-    void setSafeguard(OrderSafeguard* safeguard) { safeguard_ = safeguard; }
+    // customer chooses remove it; a close while the session ends is not the customer's. Without
+    // one (the window tests), none of this happens.
+    void setSafeguard(RecoveryWriter* recovery, const ProgramEnds* ends = nullptr)
+    {
+        safeguard_ = recovery;
+        ends_ = ends;
+    }
     velmaro::RecoveryCopy recoveryCopy();
     void applyRecoveryCopy(velmaro::RecoveryCopy& copy);
     // Whether the window was ended by the customer: "OK" through to its end, "Cancel",
@@ -176,7 +190,8 @@ private:
     bool saved_ = false;
     bool mailed_ = false;
     bool activated_ = false;
-    OrderSafeguard* safeguard_ = nullptr;
+    RecoveryWriter* safeguard_ = nullptr;
+    const ProgramEnds* ends_ = nullptr;
     bool endedByCustomer_ = false;
 };
 

@@ -2,10 +2,10 @@
 #include "form/order1.h"
 
 #include "controls/amount_field.h"
+#include "controls/line_breaks.h"
 #include "core/errors.h"
 #include "platform/desktop.h"
-#include "platform/order_safeguard.h"
-#include "controls/line_breaks.h"
+#include "platform/recovery_writer.h"
 #include "platform/screen_scaling.h"
 
 #include <QFileInfo>
@@ -137,15 +137,15 @@ void TForm_order::FormCreate()
 void TForm_order::FormActivate()
 {
     // Selecting entries here fires no change handler; the routines below are called directly.
-    ComboBox_versand->setCurrentIndex(0);
-    ComboBox_zahlung->setCurrentIndex(0);
-    ComboBox_location->setCurrentIndex(1);
+    ComboBox_versand->setCurrentIndex(velmaro::IndexOf(velmaro::Delivery::Download));
+    ComboBox_zahlung->setCurrentIndex(velmaro::IndexOf(velmaro::Payment::BankTransfer));
+    ComboBox_location->setCurrentIndex(velmaro::IndexOf(velmaro::Location::EuropeanUnion));
     ComboBox_language->setCurrentIndex(1);
     FillProgramList();
-    ComboBox_paket->setCurrentIndex(0);
+    ComboBox_paket->setCurrentIndex(velmaro::IndexOf(velmaro::Package::Program));
     ComboBox_programm->setCurrentIndex(0);
-    ComboBox_updateneu->setCurrentIndex(0);
-    ComboBox_lizenztyp->setCurrentIndex(0);
+    ComboBox_updateneu->setCurrentIndex(velmaro::IndexOf(velmaro::ItemKind::New));
+    ComboBox_lizenztyp->setCurrentIndex(velmaro::IndexOf(velmaro::LicenceType::Individual));
 
     // An order the last run left unsaved comes first, with the customer's leave. A saved order
     // that cannot be read is reported, and the window still comes up complete with its defaults.

@@ -78,9 +78,9 @@ velmaro::SavedOrder TForm_order::savedOrder()
     for (int row = 0; row <= order.addressRowCount; ++row)
         order.addressCells.push_back(toUtf8(StringGrid_adresse->shownCell(1, row)));
 
-    order.location = ComboBox_location->currentIndex();
-    order.delivery = ComboBox_versand->currentIndex();
-    order.payment = ComboBox_zahlung->currentIndex();
+    order.location = chosen<velmaro::Location>(ComboBox_location);
+    order.delivery = chosen<velmaro::Delivery>(ComboBox_versand);
+    order.payment = chosen<velmaro::Payment>(ComboBox_zahlung);
 
     const std::array<const QLineEdit*, velmaro::kOrderFileTexts> fields = {
         Edit_vatno, Edit_visa1, Edit_visa2, Edit_visa3, Edit_visa4, Edit_expdate, Edit_cardholder};
@@ -120,7 +120,7 @@ bool TForm_order::LoadOrderFile()
     const bool netSumRead = order.netSum.has_value();
     applySavedOrder(order);
     // The payment always starts as bank transfer, whatever was saved.
-    ComboBox_zahlung->setCurrentIndex(0);
+    ComboBox_zahlung->setCurrentIndex(velmaro::IndexOf(velmaro::Payment::BankTransfer));
     return netSumRead;
 }
 
@@ -149,9 +149,9 @@ void TForm_order::applySavedOrder(velmaro::SavedOrder& order)
         StringGrid_adresse->setCell(1, row,
                                     fromUtf8(order.addressCells[static_cast<std::size_t>(row)]));
 
-    selectIndex(ComboBox_location, order.location);
-    selectIndex(ComboBox_versand, order.delivery);
-    selectIndex(ComboBox_zahlung, order.payment);
+    selectIndex(ComboBox_location, velmaro::IndexOf(order.location));
+    selectIndex(ComboBox_versand, velmaro::IndexOf(order.delivery));
+    selectIndex(ComboBox_zahlung, velmaro::IndexOf(order.payment));
 
     const std::array<QLineEdit*, velmaro::kOrderFileTexts> fields = {
         Edit_vatno, Edit_visa1, Edit_visa2, Edit_visa3, Edit_visa4, Edit_expdate, Edit_cardholder};

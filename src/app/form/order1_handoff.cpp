@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "core/mail_request.h"
+#include "core/seller.h"
 #include "platform/desktop.h"
 #include "platform/text_file.h"
 
@@ -16,6 +17,14 @@
 namespace {
 
 const QString kExportFile = QStringLiteral("outwin.txt");
+
+// Where an order goes that the mail program did not take: the address is nowhere else in sight.
+QString sendItTo()
+{
+    return QStringLiteral(" Send it to %1.")
+        .arg(QString::fromUtf8(velmaro::seller::kEmail.data(),
+                               qsizetype(velmaro::seller::kEmail.size())));
+}
 
 // Hands the request on as built: it is percent-encoded already, and any round trip through
 // QString or a tolerant URL parser could change its bytes. When the platform finds no program
@@ -31,7 +40,8 @@ bool mailOrder(Desktop& desktop, const OrderLines& orderText, QWidget* window)
                                                    "program as a link.\n"
                                                    "Please copy it with the Clipboard button and "
                                                    "paste it into your e-mail program, or open it "
-                                                   "with the Notepad button."));
+                                                   "with the Notepad button.") +
+                                        sendItTo());
         return false;
     }
     if (desktop.openMailRequest(
@@ -39,7 +49,8 @@ bool mailOrder(Desktop& desktop, const OrderLines& orderText, QWidget* window)
         return true;
     desktop.showMessage(window, QStringLiteral("No e-mail program could be started.\n"
                                                "Please copy the order text with the Clipboard "
-                                               "button and paste it into your e-mail program."));
+                                               "button and paste it into your e-mail program.") +
+                                    sendItTo());
     return false;
 }
 

@@ -47,7 +47,7 @@ void TForm_order::Button_addClick()
     velmaro::ItemLineFields item;
     item.number = toUtf8(SpinEdit_anzahl->text());
     item.program = toUtf8(ComboBox_programm->currentText());
-    item.kindIndex = ComboBox_updateneu->currentIndex();
+    item.itemKind = chosen<velmaro::ItemKind>(ComboBox_updateneu);
     item.kind = toUtf8(ComboBox_updateneu->currentText());
     item.licenceType = toUtf8(ComboBox_lizenztyp->currentText());
     item.language = toUtf8(ComboBox_language->currentText());

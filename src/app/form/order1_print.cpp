@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QShortcut>
 
@@ -103,8 +102,7 @@ void TForm_order::PrintOrder()
     guarded([this] {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(kDocumentTitle);
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted)
+        if (!desktop_.choosePrinter(this, printer))
             return;
         if (!PaintOrder(printer, orderText_->all(), printFont(Memo1), printedPaymentCode()))
             showError(QStringLiteral("The printer could not be started"));

@@ -4,7 +4,8 @@
 #include "core/errors.h"
 #include "core/recovery_copy.h"
 #include "platform/desktop.h"
-#include "platform/order_safeguard.h"
+#include "platform/program_ends.h"
+#include "platform/recovery_writer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,13 +19,13 @@ velmaro::RecoveryCopy TForm_order::recoveryCopy()
 {
     velmaro::RecoveryCopy copy;
     copy.order = savedOrder();
-    copy.paket = ComboBox_paket->currentIndex();
-    copy.programm = ComboBox_programm->currentIndex();
-    copy.updateneu = ComboBox_updateneu->currentIndex();
-    copy.lizenztyp = ComboBox_lizenztyp->currentIndex();
+    copy.package = chosen<velmaro::Package>(ComboBox_paket);
+    copy.item = ComboBox_programm->currentIndex();
+    copy.kind = chosen<velmaro::ItemKind>(ComboBox_updateneu);
+    copy.licenceType = chosen<velmaro::LicenceType>(ComboBox_lizenztyp);
     copy.language = ComboBox_language->currentIndex();
-    copy.anzahl = toUtf8(SpinEdit_anzahl->text());
-    copy.lizno = toUtf8(Edit_lizno->text());
+    copy.count = toUtf8(SpinEdit_anzahl->text());
+    copy.licenceNo = toUtf8(Edit_lizno->text());
     copy.myLicences = CheckBox_lizenzen->isChecked();
     copy.mailed = mailed_;
     copy.orderTextEndsWithBreak = orderText_->endsWithLineBreak();
@@ -42,19 +43,19 @@ void TForm_order::applyRecoveryCopy(velmaro::RecoveryCopy& copy)
 
     // Each list is filled from the choice before it, as the change handlers do, and the
     // dependent controls follow without a handler running.
-    selectIndex(ComboBox_paket, copy.paket);
+    selectIndex(ComboBox_paket, velmaro::IndexOf(copy.package));
     FillProgramList();
-    selectIndex(ComboBox_programm, copy.programm);
+    selectIndex(ComboBox_programm, copy.item);
     ShowPackageLicenceNo();
     FillLanguageList();
     selectIndex(ComboBox_language, copy.language);
-    selectIndex(ComboBox_updateneu, copy.updateneu);
-    selectIndex(ComboBox_lizenztyp, copy.lizenztyp);
+    selectIndex(ComboBox_updateneu, velmaro::IndexOf(copy.kind));
+    selectIndex(ComboBox_lizenztyp, velmaro::IndexOf(copy.licenceType));
     UpdateLicenceControls();
     // The number as typed, even one out of range that leaving the field would correct.
     if (auto* numberText = SpinEdit_anzahl->findChild<QLineEdit*>())
-        numberText->setText(fromUtf8(copy.anzahl));
-    Edit_lizno->setText(fromUtf8(copy.lizno));
+        numberText->setText(fromUtf8(copy.count));
+    Edit_lizno->setText(fromUtf8(copy.licenceNo));
     CheckBox_lizenzen->setChecked(copy.myLicences);
     mailed_ = copy.mailed;
 
@@ -154,7 +155,7 @@ void TForm_order::closeEvent(QCloseEvent* event)
 {
     // The close box is the customer's choice; a close that comes with the end of the session
     // is not, and keeps the copy.
-    if (event->spontaneous() && !(safeguard_ && safeguard_->sessionEnding()))
+    if (event->spontaneous() && !(ends_ && ends_->sessionEnding()))
         endByCustomer();
     QDialog::closeEvent(event);
 }

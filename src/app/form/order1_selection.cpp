@@ -43,7 +43,7 @@ void refill(QComboBox* list, const QStringList& entries)
 
 bool TForm_order::IsBundle() const
 {
-    return ComboBox_paket->currentIndex() == 1;
+    return chosen<velmaro::Package>(ComboBox_paket) == velmaro::Package::Bundle;
 }
 
 void TForm_order::FillProgramList()
@@ -71,7 +71,7 @@ void TForm_order::ShowPackageLicenceNo()
 void TForm_order::UpdateLicenceControls()
 {
     // Hiding keeps the controls' contents, so going back to "New" shows the earlier choice.
-    const bool update = velmaro::IsUpdateKind(ComboBox_updateneu->currentIndex());
+    const bool update = velmaro::IsUpdateKind(chosen<velmaro::ItemKind>(ComboBox_updateneu));
     Edit_lizno->setVisible(update);
     SpinEdit_anzahl->setVisible(!update);
     ComboBox_lizenztyp->setVisible(!update);
@@ -108,8 +108,8 @@ void TForm_order::UpdateItemPrice()
     velmaro::ItemSelection selection;
     selection.isBundle = IsBundle();
     selection.row = row;
-    selection.kind = ComboBox_updateneu->currentIndex();
-    selection.licenceType = ComboBox_lizenztyp->currentIndex();
+    selection.kind = chosen<velmaro::ItemKind>(ComboBox_updateneu);
+    selection.licenceType = chosen<velmaro::LicenceType>(ComboBox_lizenztyp);
     selection.number = velmaro::LicenceCount(toUtf8(SpinEdit_anzahl->text()));
     if (const std::optional<velmaro::Money> price = velmaro::ItemPrice(selection))
         itemPrice_ = *price;

@@ -17,15 +17,16 @@ std::string labelText(const QLabel* label)
 void TForm_order::UpdateVatControls()
 {
     // Only customers in the European Union (outside Germany) give a VAT number.
-    const bool shown = ComboBox_location->currentIndex() == 1;
+    const bool shown =
+        chosen<velmaro::Location>(ComboBox_location) == velmaro::Location::EuropeanUnion;
     Edit_vatno->setVisible(shown);
     Label_vatno->setVisible(shown);
 }
 
 void TForm_order::UpdatePostage()
 {
-    postage_ = velmaro::Postage(ComboBox_versand->currentIndex(), ComboBox_location->currentIndex(),
-                                postage_);
+    postage_ = velmaro::Postage(chosen<velmaro::Delivery>(ComboBox_versand),
+                                chosen<velmaro::Location>(ComboBox_location), postage_);
     Edit_versandkosten->setText(fromUtf8(velmaro::MoneyText(postage_, moneyFormat_)));
 }
 
@@ -38,7 +39,7 @@ void TForm_order::UpdatePaymentControls()
         card->hide();
 
     const velmaro::PaymentInstructions labels =
-        velmaro::PaymentInstructionsFor(ComboBox_zahlung->currentIndex());
+        velmaro::PaymentInstructionsFor(chosen<velmaro::Payment>(ComboBox_zahlung));
     Label_zahlungstext->setText(fromUtf8(labels.line1));
     Label_zahlungstext2->setText(fromUtf8(labels.line2));
     Label_zahlungstext3->setText(fromUtf8(labels.line3));
@@ -79,8 +80,8 @@ void TForm_order::Button_zahlungClick()
     velmaro::ClosingInput input;
     input.netSum = netSum_;
     input.postage = postage_;
-    input.location = ComboBox_location->currentIndex();
-    input.payment = ComboBox_zahlung->currentIndex();
+    input.location = chosen<velmaro::Location>(ComboBox_location);
+    input.payment = chosen<velmaro::Payment>(ComboBox_zahlung);
     input.vatNoShown = vatNoShown;
     input.vatNo = vatNo;
     input.sumNetCaption = labelText(Label_sumnet);

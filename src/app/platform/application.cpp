@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "platform/screen_scaling.h"
+#include "platform/system.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,44 +12,6 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-
-#if defined(ORDER_HAVE_XCB)
-#include <QGuiApplication>
-
-#include <cstdlib>
-#include <xcb/xcb.h>
-#endif
-
-namespace {
-
-// Whether a clipboard manager is there to take the text when the program ends; Qt then hands
-// the text over to it on its own.
-bool clipboardManagerRuns()
-{
-#if defined(ORDER_HAVE_XCB)
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return false;
-    xcb_connection_t* connection = x11->connection();
-    static constexpr char kName[] = "CLIPBOARD_MANAGER";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
-    if (!atom)
-        return false;
-    xcb_get_selection_owner_reply_t* owner = nullptr;
-    if (atom->atom != XCB_ATOM_NONE)
-        owner = xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-    const bool runs = owner && owner->owner != XCB_WINDOW_NONE;
-    std::free(owner);
-    std::free(atom);
-    return runs;
-#else
-    return false;
-#endif
-}
-
-} // namespace
 
 void InitialiseApplication()
 {
@@ -82,12 +45,8 @@ void KeepMemoryForReuse()
 
 void ServeClipboardUntilTakenOver(std::chrono::milliseconds limit)
 {
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    // There the clipboard keeps its text after the program ends.
-    Q_UNUSED(limit);
-#else
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard->ownsClipboard() || clipboardManagerRuns())
+    if (!clipboard->ownsClipboard() || ClipboardOutlivesProgram())
         return;
     QEventLoop serve;
     QObject::connect(clipboard, &QClipboard::changed, &serve, [&](QClipboard::Mode mode) {
@@ -96,5 +55,4 @@ void ServeClipboardUntilTakenOver(std::chrono::milliseconds limit)
     });
     QTimer::singleShot(limit, Qt::PreciseTimer, &serve, &QEventLoop::quit);
     serve.exec();
-#endif
 }

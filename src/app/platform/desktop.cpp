@@ -1,25 +1,19 @@
 #include "platform/desktop.h"
 
 #include "platform/screen_scaling.h"
+#include "platform/system.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProcess>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyle>
-#include <QTimer>
-#include <QUrl>
-
-#include <memory>
 
 namespace {
 
@@ -27,7 +21,13 @@ namespace {
 // order window, not over the window, wherever that was moved.
 class CentredBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+               QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent)
+    {
+        // What a box says, a file name or an address, can be copied into a mail or a search.
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -65,68 +65,6 @@ Desktop::Answer answerOf(QMessageBox::StandardButton button)
     }
 }
 
-#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
-
-// Openers still running when their wait ended. Destroying a QProcess kills its process, and a
-// handler must not go with this program, so these are let go only once they have ended.
-QList<QProcess*>& runningOpeners()
-{
-    static auto* running = new QList<QProcess*>;
-    return *running;
-}
-
-// Hands one argument to the desktop's opener, with no shell in between, and tells whether a
-// program took it. The opener exits non-zero when it finds no handler (3) or the handler fails
-// (4); one that is still running after the wait has found its handler, as some stay until the
-// handler ends. The window stays painted meanwhile, but takes no input.
-bool openWithDesktopOpener(const QString& argument)
-{
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty())
-        return false;
-
-    auto process = std::make_unique<QProcess>();
-    process->setProgram(opener);
-    process->setArguments({argument});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-
-    QEventLoop wait;
-    bool ended = false;
-    QObject::connect(process.get(), &QProcess::finished, &wait, [&] {
-        ended = true;
-        wait.quit();
-    });
-    QObject::connect(process.get(), &QProcess::errorOccurred, &wait,
-                     [&](QProcess::ProcessError error) {
-                         if (error == QProcess::FailedToStart) {
-                             ended = true;
-                             wait.quit();
-                         }
-                     });
-    QTimer::singleShot(SystemDesktop::kHandOffWait, Qt::PreciseTimer, &wait, &QEventLoop::quit);
-
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    process->start();
-    if (!ended)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-    QGuiApplication::restoreOverrideCursor();
-
-    if (process->state() != QProcess::NotRunning) {
-        QProcess* running = process.release();
-        runningOpeners().append(running);
-        QObject::connect(running, &QProcess::finished, running, [running] {
-            runningOpeners().removeOne(running);
-            running->deleteLater();
-        });
-        return true;
-    }
-    return process->error() != QProcess::FailedToStart &&
-           process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-}
-
-#endif
-
 } // namespace
 
 void SystemDesktop::showMessage(QWidget* parent, const QString& text)
@@ -154,6 +92,12 @@ Desktop::Answer SystemDesktop::ask(QWidget* parent, const QString& text)
     return answerOf(static_cast<QMessageBox::StandardButton>(box.exec()));
 }
 
+Desktop::Answer SystemDesktop::askDefaultNo(QWidget* parent, const QString& text)
+{
+    return answerOf(runBox(parent, QMessageBox::Question, QApplication::applicationName(), text,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No, QMessageBox::No));
+}
+
 void SystemDesktop::showError(QWidget* parent, const QString& text)
 {
     runBox(parent, QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
@@ -162,37 +106,12 @@ void SystemDesktop::showError(QWidget* parent, const QString& text)
 
 bool SystemDesktop::openMailRequest(const QByteArray& request)
 {
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    // Strict mode keeps the request's percent-encoding exactly as built.
-    return QDesktopServices::openUrl(QUrl::fromEncoded(request, QUrl::StrictMode));
-#else
-    // The desktop services report success as soon as the opener starts, even when it then finds
-    // no mail program; the opener's exit status tells. Its scheme lookup is case-sensitive, so
-    // the scheme goes in lower case, as a URL parser would write it; the rest keeps its bytes.
-    const qsizetype colon = request.indexOf(':');
-    return openWithDesktopOpener(
-        QString::fromLatin1(request.left(colon).toLower() + request.mid(colon)));
-#endif
+    return OpenMailRequestOnSystem(request);
 }
 
 bool SystemDesktop::startEditor(const QString& fileName)
 {
-#if defined(Q_OS_WIN)
-    return QProcess::startDetached(QStringLiteral("notepad"), {fileName});
-#elif defined(Q_OS_MACOS)
-    return QProcess::startDetached(QStringLiteral("open"), {QStringLiteral("-e"), fileName});
-#else
-    // The desktop's handler for plain text is the user's editor; fall back to a few common
-    // editors where no desktop is running.
-    if (openWithDesktopOpener(QFileInfo(fileName).absoluteFilePath()))
-        return true;
-    for (const char* editor : {"gedit", "mousepad", "kate", "xed", "leafpad"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(editor));
-        if (!path.isEmpty() && QProcess::startDetached(path, {fileName}))
-            return true;
-    }
-    return false;
-#endif
+    return StartEditorOnSystem(fileName);
 }
 
 QString Desktop::chooseSaveFile(QWidget*, const QString&, const QString&, const QString&)
@@ -216,6 +135,17 @@ QString SystemDesktop::chooseSaveFile(QWidget* parent, const QString& caption,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<int> Desktop::chooseOption(QWidget*, const QString&, const QStringList&, int)
+{
+    return std::nullopt;
+}
+
+bool SystemDesktop::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void SystemDesktop::copyToClipboard(const QString& text)

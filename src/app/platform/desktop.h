@@ -2,14 +2,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <limits>
+#include <optional>
 
+class QPrinter;
 class QWidget;
 
-// The program's only way out to the desktop: message boxes, the mail program, the text editor
-// and the clipboard. The window talks to this interface alone, so tests put a recording
+// The program's only way out to the desktop: message boxes and dialogs, the mail program, the
+// text editor and the clipboard. The window talks to this interface alone, so tests put a recording
 // stand-in in its place and no test ever opens a real box, mail program or editor.
 class Desktop {
 public:
@@ -23,6 +26,9 @@ public:
     virtual Answer confirm(QWidget* parent, const QString& text) = 0;
     // A question with Yes (default) and No. Escape and the close box answer Cancel: neither.
     virtual Answer ask(QWidget* parent, const QString& text) = 0;
+    // A question with Yes and No for a step that is hard to take back: Enter, Escape and the
+    // close box answer No.
+    virtual Answer askDefaultNo(QWidget* parent, const QString& text) = 0;
     // The error box: application title, error icon, one OK button. The text is shown as given.
     virtual void showError(QWidget* parent, const QString& text) = 0;
     // The longest mailto request the platform's hand-off can carry (it is ASCII, so bytes and
@@ -55,10 +61,19 @@ public:
     // cannot ask cancels.
     virtual QString chooseSaveFile(QWidget* parent, const QString& caption,
                                    const QString& proposedPath, const QString& filter);
+    // Lets the customer pick one of the options, the preselected one (counted from 0) selected
+    // at the start. The chosen option's position, or nothing when the customer cancelled or left
+    // nothing selected; a desktop that cannot ask cancels.
+    virtual std::optional<int> chooseOption(QWidget* parent, const QString& caption,
+                                            const QStringList& options, int preselected);
+    // Lets the customer set up the printer for a print. False when the customer cancels.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
-// The real desktop: Qt's message boxes centred on the order window's screen, the desktop's
-// opener for mail and files, and the system clipboard.
+// The real desktop: Qt's message boxes centred on the order window's screen, with a text the
+// customer can select and copy by mouse and keyboard, Qt's file and print dialogs, the
+// desktop's opener for mail and files, and the system clipboard. It cannot offer options: the
+// program's own desktop adds that.
 class SystemDesktop : public Desktop {
 public:
     // How long a hand-off may take to report that no program took it. Openers that find a
@@ -68,11 +83,13 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     Answer confirm(QWidget* parent, const QString& text) override;
     Answer ask(QWidget* parent, const QString& text) override;
+    Answer askDefaultNo(QWidget* parent, const QString& text) override;
     void showError(QWidget* parent, const QString& text) override;
     bool openMailRequest(const QByteArray& request) override;
     bool startEditor(const QString& fileName) override;
     QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposedPath,
                            const QString& filter) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     void copyToClipboard(const QString& text) override;
     void keepClipboardAfterExit() override { keepClipboard_ = true; }
 

@@ -1,24 +1,16 @@
 #include "platform/text_file.h"
 
-#include "core/order_file.h"
+#include "core/text_encoding.h"
+#include "platform/system.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringConverter>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
-
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#endif
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -29,97 +21,16 @@ using Kind = FileFailure::Kind;
 constexpr QFileDevice::Permissions kWriteBits =
     QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
 
-// Qt reports its file errors as texts only, so the number is taken from the system right
-// after the failing call, having cleared it before.
-void clearSystemError()
-{
-#ifdef Q_OS_WIN
-    SetLastError(0);
-#endif
-    errno = 0;
-}
-
-#ifdef Q_OS_WIN
-// Qt's file engine calls the Windows API, which does not set errno.
-int lastSystemError()
-{
-    return static_cast<int>(GetLastError());
-}
-
-// Not every SDK's error header names it (the MinGW one does not); the value is the system's.
-constexpr int kErrorDiskQuotaExceeded = 1295;
-
-Kind kindOfSystemError(int error)
-{
-    switch (static_cast<DWORD>(error)) {
-    case ERROR_FILE_NOT_FOUND:
-        return Kind::NotFound;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_DIRECTORY:
-        return Kind::BadName;
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return Kind::TooManyFiles;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-        return Kind::AccessDenied;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case ERROR_FILE_TOO_LARGE:
-    case kErrorDiskQuotaExceeded:
-        return Kind::DiskFull;
-    default:
-        return Kind::SystemError;
-    }
-}
-#else
-int lastSystemError()
-{
-    return errno;
-}
-
-Kind kindOfSystemError(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return Kind::NotFound;
-    case ENAMETOOLONG:
-    case ENOTDIR:
-    case ELOOP:
-        return Kind::BadName;
-    case EMFILE:
-    case ENFILE:
-        return Kind::TooManyFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return Kind::AccessDenied;
-    case ENOSPC:
-    case EFBIG:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return Kind::DiskFull;
-    default:
-        return Kind::SystemError;
-    }
-}
-#endif
-
 // The failure for a system error number; `unknown` when the system gave none.
 FileFailure failureOf(int error, bool whileWriting, Kind unknown)
 {
-    return FileFailure{error ? kindOfSystemError(error) : unknown, whileWriting, error};
+    return FileFailure{error ? KindOfSystemError(error) : unknown, whileWriting, error};
 }
 
 // The failure as the system reports it right now.
 FileFailure failure(bool whileWriting, Kind unknown)
 {
-    return failureOf(lastSystemError(), whileWriting, unknown);
+    return failureOf(LastSystemError(), whileWriting, unknown);
 }
 
 // As root, or on a file system that ignores the mode, permission bits stop nothing; the
@@ -144,7 +55,8 @@ bool directoryMarkedReadOnly([[maybe_unused]] const QFileInfo& file)
 // small enough that the memory is reused rather than freshly mapped for every save.
 constexpr qsizetype kChunk = 64 * 1024;
 
-int writeErrorForTesting = 0;
+// Set by tests, read by whichever thread writes (the recovery copy has a thread of its own).
+std::atomic<int> writeErrorForTesting = 0;
 
 // Takes one piece of the file's bytes; false when writing it failed.
 using Sink = std::function<bool(const QByteArray&)>;
@@ -157,19 +69,19 @@ std::optional<FileFailure> writeAndFlush(QFileDevice& file, const Fill& fill)
 {
     int error = 0;
     const Sink write = [&file, &error](const QByteArray& bytes) {
-        if (writeErrorForTesting != 0) {
-            error = writeErrorForTesting;
+        if (const int testError = writeErrorForTesting) {
+            error = testError;
             return false;
         }
-        clearSystemError();
+        ClearSystemError();
         if (file.write(bytes) == bytes.size())
             return true;
-        error = lastSystemError();
+        error = LastSystemError();
         return false;
     };
     if (!fill(write))
         return failureOf(error, true, Kind::DiskFull);
-    clearSystemError();
+    ClearSystemError();
     if (!file.flush())
         return failure(true, Kind::DiskFull);
     return std::nullopt;
@@ -178,7 +90,7 @@ std::optional<FileFailure> writeAndFlush(QFileDevice& file, const Fill& fill)
 std::optional<FileFailure> writeInPlace(const QString& fileName, const Fill& fill)
 {
     QFile file(fileName);
-    clearSystemError();
+    ClearSystemError();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return failure(false, Kind::AccessDenied);
     return writeAndFlush(file, fill);
@@ -207,7 +119,7 @@ std::optional<FileFailure> writeFile(const QString& fileName, bool inPlaceFallba
 
     QSaveFile file(fileName);
     file.setDirectWriteFallback(inPlace);
-    clearSystemError();
+    ClearSystemError();
     if (!file.open(QIODevice::WriteOnly))
         return failure(false, Kind::AccessDenied);
     // The temporary file gets its rights before the first byte, so no moment has the content
@@ -223,7 +135,7 @@ std::optional<FileFailure> writeFile(const QString& fileName, bool inPlaceFallba
         file.cancelWriting();
         return stopped;
     }
-    clearSystemError();
+    ClearSystemError();
     if (!file.commit()) {
         // A write error that Qt kept to itself comes out only here.
         const bool whileWriting =
@@ -250,29 +162,9 @@ std::optional<FileFailure> openRegularFile(const QString& fileName, QFile& file)
         return FileFailure{Kind::NotFound, false, ENOENT};
     if (!info.isFile())
         return FileFailure{Kind::AccessDenied, false, 0};
-#ifdef Q_OS_UNIX
-    // Something else may take the name between the look and the open: opened without blocking
-    // and looked at again through the handle, a pipe put there in between is refused as well.
-    clearSystemError();
-    const int fd =
-        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    // Something else may take the name between the look and the open.
+    if (!OpenRegularFile(fileName, file))
         return failure(false, Kind::AccessDenied);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return FileFailure{Kind::AccessDenied, false, 0};
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return FileFailure{Kind::AccessDenied, false, 0};
-    }
-#else
-    file.setFileName(fileName);
-    clearSystemError();
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(false, Kind::AccessDenied);
-#endif
     return std::nullopt;
 }
 
@@ -358,7 +250,7 @@ std::optional<FileFailure> ReadUtf8TextFile(const QString& fileName, std::string
 
     // Read straight into the string the parser takes, so the file is held once.
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    clearSystemError();
+    ClearSystemError();
     const qint64 got = file.read(bytes.data(), size);
     if (got < 0 || file.error() != QFileDevice::NoError)
         return failure(false, Kind::AccessDenied);

@@ -2,7 +2,9 @@
 
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 namespace {
@@ -39,6 +41,12 @@ Desktop::Answer RecordingDesktop::confirm(QWidget*, const QString& text)
     return answers.isEmpty() ? Answer::Yes : answers.takeFirst();
 }
 
+Desktop::Answer RecordingDesktop::askDefaultNo(QWidget* parent, const QString& text)
+{
+    defaultNoQuestions << text;
+    return confirm(parent, text);
+}
+
 void RecordingDesktop::showError(QWidget*, const QString& text)
 {
     errors << text;
@@ -72,4 +80,19 @@ QString RecordingDesktop::chooseSaveFile(QWidget*, const QString&, const QString
 {
     saveFileOffers << proposedPath;
     return saveFileChoice;
+}
+
+std::optional<int> RecordingDesktop::chooseOption(QWidget* parent, const QString& caption,
+                                                  const QStringList& options, int preselected)
+{
+    offers << Offer{parent, caption, options, preselected};
+    return optionAnswers.isEmpty() ? std::nullopt : optionAnswers.takeFirst();
+}
+
+bool RecordingDesktop::choosePrinter(QWidget*, QPrinter& printer)
+{
+    ++printerChoices;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("printed.pdf")));
+    return printerChosen;
 }

@@ -52,17 +52,6 @@ QByteArray scannedCode(const QString& imageFile)
     return zbar.readAllStandardOutput();
 }
 
-ModalWatch::ModalWatch()
-{
-    QObject::connect(&poll_, &QTimer::timeout, [this] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            seen << modal->windowTitle();
-            modal->close();
-        }
-    });
-    poll_.start(10);
-}
-
 VirtualXServer::VirtualXServer(const QStringList& options)
 {
     server_.start("Xvfb", QStringList{"-displayfd", "1", "-nolisten", "tcp"} + options);

@@ -3,7 +3,6 @@
 #include "core/recovery_copy.h"
 
 #include <QDateTime>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -11,24 +10,16 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-class QSessionManager;
-class QSocketNotifier;
-
-// Keeps the order of the working directory safe while the window is open: the folder lock that
-// keeps a second window away from it, the recovery copy that every change reaches within
-// two seconds, and the ends the customer did not choose (a termination signal, the end of the
-// session), which write the copy and end the program without a word.
-//
-// The copy is written atomically with owner-only rights (it holds the card fields), from a
-// snapshot that a worker thread formats and syncs to disk, so typing never waits for the disk.
+// The recovery copy of a folder's order, which every change of the window reaches within
+// kWriteDelay. It is written atomically with owner-only rights (it holds the card fields), from
+// a snapshot that a worker thread formats and syncs to disk, so typing never waits for the disk.
 // Only an end the customer chose removes it; whatever else ends the process leaves it for the
 // next start to offer.
-class OrderSafeguard : public QObject {
+class RecoveryWriter : public QObject {
     Q_OBJECT
 public:
     // The form's state as it is now; called on the GUI thread.
@@ -38,21 +29,18 @@ public:
     // with it, so steady typing writes about once per interval and never waits for a pause.
     static constexpr std::chrono::milliseconds kWriteDelay{1000};
 
-    enum class Lock {
-        Taken,      // this process works on the folder's order (or no lock can be made at all)
-        HeldByOther // another window that still runs has it
-    };
+    // Why a copy was not written: the folder took no file (refused, full), or the order could
+    // not be made into a copy (beyond the file's limits, or beyond the memory).
+    enum class Failure { Folder, Order };
 
-    explicit OrderSafeguard(QObject* parent = nullptr);
-    // Waits for a write under way and releases the lock; the copy stays.
-    ~OrderSafeguard() override;
+    // The copy lives in `folder`, unless a pipe, folder or device takes its name there: every
+    // change would then go unkept without a word, so the copy goes to the state folder, where
+    // every start of the folder looks for it as well.
+    explicit RecoveryWriter(const QString& folder, QObject* parent = nullptr);
+    // Waits for a write under way; the copy stays.
+    ~RecoveryWriter() override;
 
-    // Takes the lock on the working directory's order before anything of it is read. A lock
-    // whose owner no longer runs is taken over. Where the folder takes no file, the lock and the
-    // copy live in the user's state folder, under a name made from the folder's path.
-    Lock lockFolder();
-    QString recoveryPath() const { return copyDir_ + QStringLiteral("/order.qzo.recovery"); }
-    QString lockPath() const { return dir_ + QStringLiteral("/order.qzo.lock"); }
+    QString recoveryPath() const { return folder_ + QStringLiteral("/order.qzo.recovery"); }
 
     // When a copy left by an ended process was last written; nullopt when there is none.
     std::optional<QDateTime> leftOverChangedAt() const;
@@ -70,39 +58,26 @@ public:
     void watch(Snapshot snapshot);
     // Something in the form may have changed: the copy follows within kWriteDelay.
     void changed();
-    // Writes the copy now and returns once it is on disk.
+    // Writes the copy now and returns once it is written or has failed.
     void writeNow();
     // The customer chose to end: no copy is written any more and the one there is removed.
     void endByCustomer();
-    // Gives the folder free for the next window; the copy stays as it is.
-    void releaseLock();
 
-    // SIGTERM, SIGHUP and SIGINT (on Windows the console's close, logoff and shutdown events)
-    // and the session's end write the copy; a signal then ends the program with status 0 at
-    // once, even from inside a modal box, so nothing that would follow the box runs.
-    void catchEnds();
-    // Set once the session has asked to save: a window closed from now on was not closed by the
-    // customer.
-    bool sessionEnding() const { return sessionEnding_; }
-    // What a caught signal does: the copy is written, the folder given free, and the program
-    // ends with status 0.
-    [[noreturn]] void endBySignal();
+signals:
+    // A copy could not be written. The one before stays, and the next change tries again.
+    void writeFailed(RecoveryWriter::Failure failure, const QString& detail);
 
 private:
     void writeWhatChanged();
-    void commitData(QSessionManager& manager);
     void runWriter();
+    void write(const velmaro::RecoveryCopy& copy);
     void waitUntilWritten(std::unique_lock<std::mutex>& lock);
 
-    QString dir_;     // where the lock lives
-    QString copyDir_; // where the copy lives: the lock's folder unless its name is taken there
-    std::unique_ptr<QLockFile> lock_;
+    QString folder_;
     Snapshot snapshot_;
     QTimer timer_;
-    bool sessionEnding_ = false;
     bool leftOverKept_ = false;
     QString putOffAside_; // where the put-off copy waits while this run's own copy is kept
-    QSocketNotifier* signalNotifier_ = nullptr;
 
     // The last state handed to the writer (or the watched start), so an unchanged form writes
     // nothing. GUI thread only.

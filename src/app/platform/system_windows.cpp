@@ -1,0 +1,117 @@
+// What differs by system, for Windows (see system.h).
+#include "platform/system.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <qt_windows.h>
+#include <QUrl>
+
+#include <cerrno>
+
+namespace {
+
+QObject* endReceiver = nullptr;
+std::function<void()> endCall;
+
+BOOL WINAPI onConsoleEvent(DWORD event)
+{
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        // This runs on a thread of its own, and the system ends the process as soon as it
+        // returns: hand the end to the receiver's thread and wait there, which never comes back.
+        if (QObject* receiver = endReceiver)
+            QMetaObject::invokeMethod(
+                receiver, [] { endCall(); }, Qt::BlockingQueuedConnection);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// Not every SDK's error header names it (the MinGW one does not); the value is the system's.
+constexpr int kErrorDiskQuotaExceeded = 1295;
+
+} // namespace
+
+bool OpenMailRequestOnSystem(const QByteArray& request)
+{
+    // Strict mode keeps the request's percent-encoding exactly as built.
+    return QDesktopServices::openUrl(QUrl::fromEncoded(request, QUrl::StrictMode));
+}
+
+bool StartEditorOnSystem(const QString& fileName)
+{
+    return QProcess::startDetached(QStringLiteral("notepad"), {fileName});
+}
+
+void ClearSystemError()
+{
+    SetLastError(0);
+    errno = 0;
+}
+
+// Qt's file engine calls the Windows API, which does not set errno.
+int LastSystemError()
+{
+    return static_cast<int>(GetLastError());
+}
+
+FileFailure::Kind KindOfSystemError(int error)
+{
+    using Kind = FileFailure::Kind;
+    switch (static_cast<DWORD>(error)) {
+    case ERROR_FILE_NOT_FOUND:
+        return Kind::NotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_DIRECTORY:
+        return Kind::BadName;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return Kind::TooManyFiles;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return Kind::AccessDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
+    case kErrorDiskQuotaExceeded:
+        return Kind::DiskFull;
+    default:
+        return Kind::SystemError;
+    }
+}
+
+bool OpenRegularFile(const QString& fileName, QFile& file)
+{
+    file.setFileName(fileName);
+    ClearSystemError();
+    return file.open(QIODevice::ReadOnly);
+}
+
+void CatchEndSignals(QObject* receiver, std::function<void()> end)
+{
+    endCall = std::move(end);
+    endReceiver = receiver;
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+void ReleaseEndSignals(QObject* receiver)
+{
+    if (receiver != endReceiver)
+        return;
+    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+    endReceiver = nullptr;
+}
+
+bool ClipboardOutlivesProgram()
+{
+    return true;
+}

@@ -1,0 +1,141 @@
+// The folder lock, the recovery writer and the program's ends, each in this process: the child
+// processes of recovery_test prove the whole road, these the pieces' own promises.
+#include "core/recovery_copy.h"
+#include "form/order_program.h"
+#include "platform/folder_lock.h"
+#include "platform/program_ends.h"
+#include "platform/recovery_writer.h"
+#include "platform/text_file.h"
+#include "window_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+class SafeguardPiecesTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void init() { QVERIFY(QDir(dir_.path()).removeRecursively() && QDir().mkpath(dir_.path())); }
+
+    void lock_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // what is at the lock's name
+        QTest::addColumn<int>("ageSecs");
+        QTest::addColumn<bool>("taken");
+        const QByteArray dead = "999999999\norder\n" + QSysInfo::machineHostName().toUtf8() + '\n';
+        QTest::newRow("free") << QByteArray() << 0 << true;
+        QTest::newRow("held in this process") << QByteArray("held") << 0 << false;
+        QTest::newRow("owner no longer runs") << dead << 0 << true;
+        QTest::newRow("empty, a minute old") << QByteArray("") << 60 << true;
+        QTest::newRow("empty, still being written") << QByteArray("") << 0 << false;
+    }
+
+    // Taken where no running window has it; given free again on release.
+    void lock()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(int, ageSecs);
+        QFETCH(bool, taken);
+        QLockFile other(path("order.qzo.lock"));
+        if (before == "held") {
+            QVERIFY(other.tryLock(0));
+        } else if (!before.isNull()) {
+            QFile file(path("order.qzo.lock"));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSecs),
+                                     QFileDevice::FileModificationTime));
+        }
+        FolderLock lock;
+        QCOMPARE(lock.take(dir_.path()) == FolderLock::Result::Taken, taken);
+        QCOMPARE(lock.folder(), dir_.path());
+        if (!taken)
+            return;
+        QVERIFY(QFile::exists(path("order.qzo.lock")));
+        lock.release();
+        QVERIFY(!QFile::exists(path("order.qzo.lock")));
+    }
+
+    void failedWrite_data()
+    {
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("failure"); // -1: none
+        QTest::newRow("written") << 0 << 3 << -1;
+        QTest::newRow("disk full") << ENOSPC << 3 << int(RecoveryWriter::Failure::Folder);
+        QTest::newRow("order over the file's limits")
+            << 0 << velmaro::kMaxOrderLines + 1 << int(RecoveryWriter::Failure::Order);
+    }
+
+    // A write that fails for any reason keeps the copy before it and tells the owner; the writer
+    // goes on, and the next change is written once the fault has gone.
+    void failedWrite()
+    {
+        QFETCH(int, systemError);
+        QFETCH(int, lines);
+        QFETCH(int, failure);
+        velmaro::RecoveryCopy form;
+        RecoveryWriter writer(dir_.path());
+        QList<int> failures;
+        connect(&writer, &RecoveryWriter::writeFailed, this,
+                [&](RecoveryWriter::Failure why, const QString&) { failures << int(why); });
+        writer.watch([&] { return form; });
+        form.order.orderLines = {"first"};
+        writer.writeNow();
+        const QByteArray previous = fileBytes(writer.recoveryPath());
+        QCOMPARE(previous, QByteArray::fromStdString(velmaro::FormatRecoveryCopy(form)));
+
+        SetWriteErrorForTesting(systemError);
+        form.order.orderLines.assign(std::size_t(lines), "line");
+        writer.writeNow();
+        SetWriteErrorForTesting(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(failures, failure < 0 ? QList<int>{} : QList<int>{failure});
+        QCOMPARE(fileBytes(writer.recoveryPath()) == previous, failure >= 0);
+
+        form.order.orderLines = {"after"};
+        writer.writeNow();
+        QCOMPARE(fileBytes(writer.recoveryPath()),
+                 QByteArray::fromStdString(velmaro::FormatRecoveryCopy(form)));
+    }
+
+    // The session's request to save writes the copy at once and ends nothing: the logout may
+    // still be cancelled, and the window, its copy and the folder's lock go on.
+    void sessionSaving()
+    {
+        const QString started = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        RecordingDesktop desktop;
+        bool endedNow = false;
+        QByteArray copy;
+        RunOrderProgram(desktop, [&](TForm_order& w) {
+            QTimer::singleShot(100, &w, [&] {
+                auto* ends = qApp->findChild<ProgramEnds*>();
+                connect(ends, &ProgramEnds::endNow, this, [&] { endedNow = true; });
+                QTest::keyClicks(w.Memo1, QStringLiteral("Please hurry"));
+                ends->saveForSession();
+                QVERIFY(ends->sessionEnding());
+                copy = fileBytes(path("order.qzo.recovery"));
+                FolderLock second;
+                QCOMPARE(second.take(dir_.path()), FolderLock::Result::HeldByOther);
+                QVERIFY(w.isVisible());
+                w.Button_cancel->click();
+            });
+        });
+        QDir::setCurrent(started);
+        QVERIFY(copy.contains("Please hurry"));
+        QVERIFY(!endedNow);
+    }
+};
+
+QTEST_MAIN(SafeguardPiecesTest)
+#include "safeguard_pieces_test.moc"
