@@ -517,14 +517,44 @@ const std::array kStates = {
           NorthernIreland},
 };
 
-// Unicode blanks (White_Space, and the invisible joiners a paste brings along), dashes that
-// word processors put in, dots and slashes.
+// Unicode blanks (White_Space, and the invisible joiners a paste brings along).
+bool Blank(char32_t c)
+{
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
+}
+
+// Blanks, the dashes word processors put in, dots and slashes.
 bool Dropped(char32_t c)
 {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == '.' || c == '-' || c == '/' || c == 0x85 ||
-           c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) ||
-           (c >= 0x2010 && c <= 0x2015) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x2060 || c == 0x2212 || c == 0x3000 || c == 0xFEFF;
+    return Blank(c) || c == '.' || c == '-' || c == '/' || (c >= 0x2010 && c <= 0x2015) ||
+           c == 0x2212;
+}
+
+// The code point that starts at typed[i] and how many bytes it takes; a stray byte that starts
+// no whole UTF-8 sequence is taken alone, and whole is then false.
+struct CodePoint {
+    char32_t c;
+    std::size_t taken;
+    bool whole;
+};
+
+CodePoint CodePointAt(std::string_view typed, std::size_t i)
+{
+    const auto lead = static_cast<unsigned char>(typed[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = lead;
+    bool whole = lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4 && i + length <= typed.size());
+    if (lead >= 0x80 && whole) {
+        c = lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && whole; ++k) {
+            const auto next = static_cast<unsigned char>(typed[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+    }
+    return {c, whole ? length : 1, whole};
 }
 
 } // namespace
@@ -533,28 +563,27 @@ std::string NormaliseVatNumber(std::string_view typed)
 {
     std::string out;
     for (std::size_t i = 0; i < typed.size();) {
-        const auto lead = static_cast<unsigned char>(typed[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t c = lead;
-        bool whole = lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4 && i + length <= typed.size());
-        if (lead >= 0x80 && whole) {
-            c = lead & (0x3F >> (length - 1));
-            for (std::size_t k = 1; k < length && whole; ++k) {
-                const auto next = static_cast<unsigned char>(typed[i + k]);
-                whole = (next & 0xC0) == 0x80;
-                c = (c << 6) | (next & 0x3F);
-            }
-        }
-        const std::size_t taken = whole ? length : 1; // a stray byte is kept, and fails later
-        if (!whole || !Dropped(c)) {
-            for (std::size_t k = 0; k < taken; ++k) {
+        const CodePoint point = CodePointAt(typed, i);
+        if (!point.whole || !Dropped(point.c)) { // a stray byte is kept, and fails later
+            for (std::size_t k = 0; k < point.taken; ++k) {
                 const char b = typed[i + k];
                 out += b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b;
             }
         }
-        i += taken;
+        i += point.taken;
     }
     return out;
+}
+
+bool HoldsOnlyBlanks(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const CodePoint point = CodePointAt(text, i);
+        if (!point.whole || !Blank(point.c))
+            return false;
+        i += point.taken;
+    }
+    return true;
 }
 
 const VatCountry* FindVatCountry(std::string_view prefix)
@@ -589,6 +618,62 @@ std::string FormatText(const VatCountry& country)
 {
     return "a VAT number of " + std::string(country.name) + " has " + std::string(country.format) +
            " after " + std::string(country.prefix);
+}
+
+bool VerdictDue(const VatCheck& check)
+{
+    return check.number.size() >= (check.country ? check.country->shortestForm : 2);
+}
+
+std::string VerdictText(const VatCheck& check)
+{
+    switch (check.verdict) {
+    case V::Valid:
+        return "VAT number valid for " + std::string(check.country->name);
+    case V::NotEuPrefix:
+        return "no country prefix of the European Union, such as AT or FR";
+    case V::GreekPrefix:
+        return "Greek VAT numbers begin with EL, not GR";
+    case V::WrongFormat:
+        return FormatText(*check.country);
+    case V::WrongCheckDigit:
+        return "check digit does not match";
+    }
+    return {};
+}
+
+VatAtClosing VatAtClosingFor(const VatCheck& check)
+{
+    // Whatever else is wrong with it, a German number makes the sale a domestic one.
+    if (check.country && check.country->prefix == "DE")
+        return VatAtClosing::GermanNumber;
+    return check.verdict == V::Valid ? VatAtClosing::Accept : VatAtClosing::Ask;
+}
+
+std::string VatQuestion(const VatCheck& check)
+{
+    std::string what;
+    switch (check.verdict) {
+    case V::Valid:
+        return {};
+    case V::NotEuPrefix:
+        what = "it does not begin with the country prefix of a state of the European Union, "
+               "such as AT or FR";
+        break;
+    case V::GreekPrefix:
+        what = "Greek VAT numbers begin with EL, not GR";
+        break;
+    case V::WrongFormat:
+        what = FormatText(*check.country);
+        break;
+    case V::WrongCheckDigit:
+        what = "its check digit does not match";
+        break;
+    }
+    const std::string country =
+        check.country ? " (" + std::string(check.country->name) + ")" : std::string();
+    return "The VAT number " + check.number + country + " looks mistyped: " + what +
+           ".\n\nUse the number as typed?";
 }
 
 } // namespace velmaro

@@ -42,4 +42,30 @@ const VatCountry* FindVatCountry(std::string_view prefix);
 // "a VAT number of Austria has 'U' and 8 digits after AT"
 std::string FormatText(const VatCountry& country);
 
+// Whether the text holds nothing but blanks (any Unicode space), or nothing at all: a VAT number
+// field that shows nothing is empty, whatever a paste left in it.
+bool HoldsOnlyBlanks(std::string_view text);
+
+// Whether a verdict on a number being typed is due: not before it reaches its country's shortest
+// form, nor, without a country, before the two letters of a prefix are there.
+bool VerdictDue(const VatCheck& check);
+
+// The verdict in a few words, for a mark beside the field and for screen readers: "VAT number
+// valid for Austria", "check digit does not match", FormatText for a wrong length or format.
+std::string VerdictText(const VatCheck& check);
+
+// What closing an order from the European Union (outside Germany) makes of its VAT number: a
+// German number is refused, as it makes the sale a domestic one with German VAT; one that does
+// not pass is used only when the customer says so; one that passes is used.
+enum class VatAtClosing { Accept, GermanNumber, Ask };
+VatAtClosing VatAtClosingFor(const VatCheck& check);
+
+inline constexpr std::string_view kGermanVatNoMessage =
+    "A German VAT number belongs to an order from Deutschland, where 19 % VAT applies. "
+    "Please choose Deutschland as the location.";
+
+// The question before a number that does not pass is used as typed: the number as normalised,
+// its country and what is wrong with it.
+std::string VatQuestion(const VatCheck& check);
+
 } // namespace velmaro
