@@ -121,5 +121,37 @@ TEST(VatNumber, CountryAndFormatText)
     EXPECT_EQ(FindVatCountry("GB"), nullptr);
 }
 
+// What "---->" makes of a number, and how its question names the number, country and fault.
+TEST(VatNumber, AtClosing)
+{
+    const struct {
+        const char* typed;
+        VatAtClosing atClosing;
+        const char* question = ""; // between "The VAT number " and ".\n\nUse the number as typed?"
+    } cases[] = {
+        {"ATU13585627", VatAtClosing::Accept},
+        {"DE136695975", VatAtClosing::GermanNumber}, // German, mistyped or not
+        {"atu 13585626", VatAtClosing::Ask,
+         "ATU13585626 (Austria) looks mistyped: its check digit does not match"},
+        {"ATU1358562", VatAtClosing::Ask,
+         "ATU1358562 (Austria) looks mistyped: a VAT number of "
+         "Austria has 'U' and 8 digits after AT"},
+        {"GR094259216", VatAtClosing::Ask,
+         "GR094259216 (Greece) looks mistyped: Greek VAT numbers begin with EL, not GR"},
+        {"GB980780684", VatAtClosing::Ask,
+         "GB980780684 looks mistyped: it does not begin with the country prefix of a state of "
+         "the European Union, such as AT or FR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const VatCheck check = CheckVatNumber(c.typed);
+        EXPECT_EQ(VatAtClosingFor(check), c.atClosing);
+        if (*c.question) {
+            EXPECT_EQ(VatQuestion(check), std::string("The VAT number ") + c.question +
+                                              ".\n\nUse the number as typed?");
+        }
+    }
+}
+
 } // namespace
 } // namespace velmaro

@@ -11,6 +11,7 @@ class QLineEdit;
 // field's text; it takes no focus and moves no other control. It shows only while the field
 // does and while there is a verdict.
 class FieldMark : public QWidget {
+    Q_OBJECT
 public:
     enum class Verdict { None, Passes, Fails };
 
