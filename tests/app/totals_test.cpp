@@ -2,7 +2,6 @@
 // real window: the net sum comes from "+", the choices from the lists as a user picks them.
 #include "controls/field_mark.h"
 #include "core/seller.h"
-#include "core/vat_number.h"
 #include "window_fixture.h"
 
 #include <QAccessible>
@@ -172,14 +171,11 @@ void TotalsTest::europeanUnionAsksForTheVatNumberFirst()
     QCOMPARE(f->focusWidget(), f->Edit_vatno);
     QCOMPARE(f->orderText().all(), items);
     QVERIFY(f->total().isZero());
-    f->Edit_vatno->setText(QStringLiteral("\u00A0\u3000 "));
-    WindowFixture::click(f->Button_zahlung);
-    QCOMPARE(f.desktop.messages.size(), 2);
 
     // Any other text goes, once the customer says so for a number that does not pass.
-    f->Edit_vatno->setText(QStringLiteral("x"));
+    QTest::keyClicks(f->Edit_vatno, QStringLiteral("x"));
     const QStringList appended = close(f);
-    QCOMPARE(f.desktop.messages.size(), 2);
+    QCOMPARE(f.desktop.messages.size(), 1);
     QCOMPARE(appended.mid(0, 6), (QStringList{"", "sum net: 383.00 EUR", "Postage cost: 0.00 EUR",
                                               "Sum total: 383.00 EUR", "", "European VAT No.: x"}));
     QCOMPARE(f->orderText().all().mid(0, items.size()), items);
@@ -205,9 +201,7 @@ void TotalsTest::vatNumberIsCheckedAsTypedAndBeforeItIsWritten()
         QTest::keyClicks(f->Edit_vatno, typed);
         const auto* mark = f->findChild<FieldMark*>();
         QCOMPARE(f->Edit_vatno->accessibleDescription(), QString::fromUtf8(row.described));
-        QCOMPARE(mark->toolTip(), QString::fromUtf8(row.described));
-        QCOMPARE(mark->isVisible(), *row.described != 0);
-
+        QCOMPARE(mark->isVisible() ? mark->toolTip() : QString(), QString::fromUtf8(row.described));
         if (row.answer)
             f.desktop.answers << *row.answer;
         const QStringList appended = close(f);

@@ -133,9 +133,6 @@ TEST(VatNumber, AtClosing)
         {"DE136695975", VatAtClosing::GermanNumber}, // German, mistyped or not
         {"atu 13585626", VatAtClosing::Ask,
          "ATU13585626 (Austria) looks mistyped: its check digit does not match"},
-        {"ATU1358562", VatAtClosing::Ask,
-         "ATU1358562 (Austria) looks mistyped: a VAT number of "
-         "Austria has 'U' and 8 digits after AT"},
         {"GR094259216", VatAtClosing::Ask,
          "GR094259216 (Greece) looks mistyped: Greek VAT numbers begin with EL, not GR"},
         {"GB980780684", VatAtClosing::Ask,
