@@ -22,6 +22,7 @@ packages=(
   # The program as a child read through the accessibility bus, on X and on a headless Wayland
   # compositor: a private session bus, the accessibility bus, its Python client, weston.
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi weston
+  python3-stdnum  # an independent VAT number check that the core's checker is compared with
 )
 for extra in "$@"; do
   case "$extra" in

@@ -2,6 +2,7 @@
 
 #include "core/mail_request.h"
 #include "core/seller.h"
+#include "core/vat_number.h"
 
 #include <initializer_list>
 #include <string>
@@ -141,7 +142,7 @@ ClosingCheck ClosingCheckFor(Money netSum, bool vatNoShown, std::string_view vat
 {
     if (netSum.isZero())
         return ClosingCheck::NothingToClose;
-    if (vatNoShown && vatNo.empty())
+    if (vatNoShown && HoldsOnlyBlanks(vatNo))
         return ClosingCheck::VatNoMissing;
     return ClosingCheck::Ok;
 }

@@ -133,7 +133,7 @@ struct ClosingBlock {
 enum class ClosingCheck { Ok, NothingToClose, VatNoMissing };
 inline constexpr std::string_view kVatNoMessage = "European VAT number (Umsatzsteuer-Identnummer)";
 
-// Only emptiness of the VAT number is tested; any non-empty text passes.
+// Here the VAT number is only tested for holding more than blanks; VatAtClosingFor judges it.
 ClosingCheck ClosingCheckFor(Money netSum, bool vatNoShown, std::string_view vatNo);
 
 // The lines "---->" appends (totals, VAT number, payment block, address block) and the total

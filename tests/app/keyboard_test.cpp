@@ -155,7 +155,7 @@ void KeyboardTest::wholeOrderAlongTheTabOrder()
     press(Qt::Key_Up);
     QVERIFY(w.Edit_vatno->isVisible());
     TAB_TO("Edit_vatno");
-    type(QStringLiteral("ATU12345678"));
+    type(QStringLiteral("ATU13585627"));
     TAB_TO("ComboBox_versand");
     press(Qt::Key_Down);
     QCOMPARE(w.Edit_versandkosten->text(), QStringLiteral("25.00"));
@@ -195,7 +195,7 @@ void KeyboardTest::wholeOrderAlongTheTabOrder()
         "Postage cost: 25.00 EUR",
         "Sum total: 1,214.00 EUR",
         "",
-        "European VAT No.: ATU12345678",
+        "European VAT No.: ATU13585627",
         "",
         "Payment: PayPal",
         "https://www.paypal.me/velmarosoftware/1214.00EUR",

@@ -1,5 +1,6 @@
 // Delivery and payment controls and the closing blocks that "---->" appends, driven through the
 // real window: the net sum comes from "+", the choices from the lists as a user picks them.
+#include "controls/field_mark.h"
 #include "core/seller.h"
 #include "window_fixture.h"
 
@@ -90,6 +91,7 @@ private slots:
     void totalsBlockByLocationAndDelivery_data();
     void totalsBlockByLocationAndDelivery();
     void europeanUnionAsksForTheVatNumberFirst();
+    void vatNumberIsCheckedAsTypedAndBeforeItIsWritten();
     void nothingToCloseWithoutNetSum();
     void bankTransferAndAddressBlocks();
     void payPalLinkCarriesTheTotalToTheCent();
@@ -126,12 +128,12 @@ void TotalsTest::totalsBlockByLocationAndDelivery_data()
         << qint64(44300);
     QTest::newRow("European Union, CD-ROM")
         << IndexOf(Location::EuropeanUnion) << IndexOf(Delivery::CdRom)
-        << QStringLiteral("ATU12345678") << QStringList{"",
+        << QStringLiteral("ATU13585627") << QStringList{"",
                                                         "sum net: 383.00 EUR",
                                                         "Postage cost: 25.00 EUR",
                                                         "Sum total: 408.00 EUR",
                                                         "",
-                                                        "European VAT No.: ATU12345678"}
+                                                        "European VAT No.: ATU13585627"}
         << qint64(40800);
 }
 
@@ -153,6 +155,7 @@ void TotalsTest::totalsBlockByLocationAndDelivery()
     QCOMPARE(appended, totals + bankTransferBlock(f) + kEmptyAddress);
     QCOMPARE(f->total(), velmaro::Money::fromCents(totalCents));
     QVERIFY(f.desktop.messages.isEmpty());
+    QVERIFY(f.desktop.defaultNoQuestions.isEmpty()); // a number that passes goes through
 }
 
 void TotalsTest::europeanUnionAsksForTheVatNumberFirst()
@@ -169,13 +172,50 @@ void TotalsTest::europeanUnionAsksForTheVatNumberFirst()
     QCOMPARE(f->orderText().all(), items);
     QVERIFY(f->total().isZero());
 
-    // Any text will do; only an empty field is refused.
+    // Any other text goes, once the customer says so for a number that does not pass.
     QTest::keyClicks(f->Edit_vatno, QStringLiteral("x"));
     const QStringList appended = close(f);
     QCOMPARE(f.desktop.messages.size(), 1);
     QCOMPARE(appended.mid(0, 6), (QStringList{"", "sum net: 383.00 EUR", "Postage cost: 0.00 EUR",
                                               "Sum total: 383.00 EUR", "", "European VAT No.: x"}));
     QCOMPARE(f->orderText().all().mid(0, items.size()), items);
+}
+
+void TotalsTest::vatNumberIsCheckedAsTypedAndBeforeItIsWritten()
+{
+    using Answer = Desktop::Answer;
+    const struct {
+        const char* typed;
+        std::optional<Answer> answer; // to the question; none for the German number's message
+        const char* described;        // also the mark's tooltip; empty while there is no mark
+    } rows[] = {
+        {"DE 136 695 976", {}, "VAT number valid for Germany"},
+        {"atu 1358 5626", Answer::No, "check digit does not match"},
+        {"atu 1358 5626", Answer::Yes, "check digit does not match"},
+        {"ATU1358", Answer::No, ""}, // too short yet for a verdict
+    };
+    for (const auto& row : rows) {
+        const QString typed = QString::fromUtf8(row.typed);
+        WindowFixture f;
+        addFirstProgram(f);
+        QTest::keyClicks(f->Edit_vatno, typed);
+        const auto* mark = f->findChild<FieldMark*>();
+        QCOMPARE(f->Edit_vatno->accessibleDescription(), QString::fromUtf8(row.described));
+        QCOMPARE(mark->isVisible() ? mark->toolTip() : QString(), QString::fromUtf8(row.described));
+        if (row.answer)
+            f.desktop.answers << *row.answer;
+        const QStringList appended = close(f);
+        QCOMPARE(f.desktop.defaultNoQuestions.size(), row.answer ? 1 : 0);
+        QCOMPARE(f.desktop.messages.size(), row.answer ? 0 : 1);
+        if (row.answer == Answer::Yes) {
+            QCOMPARE(appended[5], QStringLiteral("European VAT No.: ") + typed);
+            continue;
+        }
+        QVERIFY(appended.isEmpty());
+        QCOMPARE(f->focusWidget(),
+                 row.answer ? static_cast<QWidget*>(f->Edit_vatno) : f->ComboBox_location);
+        QCOMPARE(f->Edit_vatno->selectedText(), row.answer ? typed : QString());
+    }
 }
 
 void TotalsTest::nothingToCloseWithoutNetSum()

@@ -332,7 +332,8 @@ TEST(ClosingCheck, NetSumFirstThenVatNumber)
     EXPECT_EQ(ClosingCheckFor(Money(), false, ""), ClosingCheck::NothingToClose);
     EXPECT_EQ(ClosingCheckFor(Money::fromUnits(-1), true, ""), ClosingCheck::VatNoMissing);
     EXPECT_EQ(ClosingCheckFor(Euros(1), true, ""), ClosingCheck::VatNoMissing);
-    EXPECT_EQ(ClosingCheckFor(Euros(1), true, " "), ClosingCheck::Ok);
+    EXPECT_EQ(ClosingCheckFor(Euros(1), true, " \u00A0\u3000\t"), ClosingCheck::VatNoMissing);
+    EXPECT_EQ(ClosingCheckFor(Euros(1), true, " -"), ClosingCheck::Ok);
     EXPECT_EQ(ClosingCheckFor(Euros(1), false, ""), ClosingCheck::Ok);
 }
 

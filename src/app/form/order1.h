@@ -15,6 +15,7 @@
 #include <optional>
 
 class Desktop;
+class FieldMark;
 class ProgramEnds;
 class RecoveryWriter;
 class PaymentCodeWindow;
@@ -173,6 +174,11 @@ private:
     template <typename Work> void guarded(Work&& work);
     void showError(const QString& message);
     void showMessageAndFocus(const QString& message, QWidget* field);
+    // The mark beside the VAT number field follows what is typed into it.
+    void watchVatNumber();
+    // Whether "---->" may write the VAT number of an order from the European Union; when not,
+    // the customer has been told and the focus is where the mending starts.
+    bool vatNumberAccepted();
     static velmaro::Date today();
     // Replaces the payment code, and what its window shows.
     void setPaymentCode(velmaro::PaymentCode code);
@@ -192,6 +198,7 @@ private:
     velmaro::Money itemPrice_;
     velmaro::PaymentCode paymentCode_;
     PaymentCodeWindow* paymentCodeWindow_ = nullptr;
+    FieldMark* vatMark_ = nullptr;
     bool saved_ = false;
     bool mailed_ = false;
     bool activated_ = false;

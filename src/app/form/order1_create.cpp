@@ -340,6 +340,7 @@ void TForm_order::connectHandlers()
     for (QLineEdit* field : {Edit_vatno, Edit_lizno, Edit_visa1, Edit_visa2, Edit_visa3, Edit_visa4,
                              Edit_expdate, Edit_cardholder})
         KeepOnOneLine(field);
+    watchVatNumber();
 
     auto onClick = [this](QAbstractButton* button, void (TForm_order::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });

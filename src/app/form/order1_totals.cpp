@@ -1,7 +1,10 @@
 // Delivery, payment and the closing blocks of "---->".
 #include "form/order1.h"
 
+#include "controls/field_mark.h"
 #include "core/order_text.h"
+#include "core/vat_number.h"
+#include "platform/desktop.h"
 
 #include <QLineEdit>
 
@@ -21,6 +24,45 @@ void TForm_order::UpdateVatControls()
         chosen<velmaro::Location>(ComboBox_location) == velmaro::Location::EuropeanUnion;
     Edit_vatno->setVisible(shown);
     Label_vatno->setVisible(shown);
+}
+
+void TForm_order::watchVatNumber()
+{
+    // Any text the field gets is judged, typed or loaded from a saved order alike.
+    vatMark_ = new FieldMark(Edit_vatno);
+    connect(Edit_vatno, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        const velmaro::VatCheck check = velmaro::CheckVatNumber(toUtf8(typed));
+        if (!velmaro::VerdictDue(check)) {
+            vatMark_->setVerdict(FieldMark::Verdict::None, {});
+            return;
+        }
+        vatMark_->setVerdict(check.verdict == velmaro::VatVerdict::Valid
+                                 ? FieldMark::Verdict::Passes
+                                 : FieldMark::Verdict::Fails,
+                             fromUtf8(velmaro::VerdictText(check)));
+    });
+}
+
+bool TForm_order::vatNumberAccepted()
+{
+    // The number is judged where it is written: in the European Union, where the field shows.
+    if (Edit_vatno->isHidden())
+        return true;
+    const velmaro::VatCheck check = velmaro::CheckVatNumber(toUtf8(Edit_vatno->text()));
+    switch (velmaro::VatAtClosingFor(check)) {
+    case velmaro::VatAtClosing::Accept:
+        return true;
+    case velmaro::VatAtClosing::GermanNumber:
+        showMessageAndFocus(fromUtf8(std::string(velmaro::kGermanVatNoMessage)), ComboBox_location);
+        return false;
+    case velmaro::VatAtClosing::Ask:
+        break;
+    }
+    if (desktop_.askDefaultNo(this, fromUtf8(velmaro::VatQuestion(check))) == Desktop::Answer::Yes)
+        return true;
+    Edit_vatno->setFocus();
+    Edit_vatno->selectAll();
+    return false;
 }
 
 void TForm_order::UpdatePostage()
@@ -76,6 +118,8 @@ void TForm_order::Button_zahlungClick()
     case velmaro::ClosingCheck::Ok:
         break;
     }
+    if (!vatNumberAccepted())
+        return;
 
     velmaro::ClosingInput input;
     input.netSum = netSum_;
