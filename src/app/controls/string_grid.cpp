@@ -253,7 +253,7 @@ bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         KeepOnOneLine(editor);
         editor->installEventFilter(this);
         // Opened to change the text rather than replace it: the caret goes to its end.
-        if (trigger == EditKeyPressed || trigger == SelectedClicked) {
+        if (trigger == EditKeyPressed || trigger == SelectedClicked || trigger == DoubleClicked) {
             editor->deselect();
             editor->end(false);
         }
