@@ -351,7 +351,7 @@ void KeyboardTest::tableKeys_data()
         "ComboBox_location");
     row("lic Shift+Tab at the first", "<Shift+Tab>", {1, 1}, false, {1, 1}, "Pell Paint",
         "Button_add");
-    row("lic Delete, Backspace", "<Delete> <Right> <Backspace> 7", {2, 1}, true, {1, 1}, "");
+    row("lic Delete, Backspace", "<Num+Del> <Right> <Backspace> 7", {2, 1}, true, {1, 1}, "");
     row("lic Ctrl+V", "<Ctrl+V>", {1, 1}, false, {1, 1}, "Vireo Type");
     row("adr arrows", "<Down> <PgDown> <PgUp> <Down>", {1, 1}, false, {1, 0}, "Harbour Works");
     row("adr typing, F2", "<Down> Ines <Up> <F2> !", {1, 0}, true, {1, 1}, "Ines");

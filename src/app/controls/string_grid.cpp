@@ -209,7 +209,8 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         const QString text = WithPlainLineBreaks(QGuiApplication::clipboard()->text());
         if (!text.isEmpty())
             model_->setData(current, text.section(QLatin1Char('\n'), 0, 0), Qt::EditRole);
-    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    } else if (event->key() == Qt::Key_Delete &&
+               (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         model_->setData(current, QString(), Qt::EditRole);
     } else if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
         if (edit(current, EditKeyPressed, nullptr))
