@@ -253,8 +253,10 @@ bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(index))) {
         KeepOnOneLine(editor);
         editor->installEventFilter(this);
-        // Opened to change the text rather than replace it: the caret goes to its end.
-        if (trigger == EditKeyPressed || trigger == SelectedClicked || trigger == DoubleClicked) {
+        // Only a typed key replaces the text. Opened any other way (F2, a double-click, or the
+        // view's delayed open after a click on the current cell, which comes as
+        // AllEditTriggers), it is there to be changed: the caret goes to its end.
+        if (trigger != AnyKeyPressed) {
             editor->deselect();
             editor->end(false);
         }
