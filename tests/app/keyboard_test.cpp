@@ -351,10 +351,12 @@ void KeyboardTest::tableKeys_data()
         "ComboBox_location");
     row("lic Shift+Tab at the first", "<Shift+Tab>", {1, 1}, false, {1, 1}, "Pell Paint",
         "Button_add");
-    row("lic Delete, Backspace", "<Delete> <Right> <Backspace> 7", {2, 1}, true, {1, 1}, "");
+    row("lic Delete, Backspace", "<Num+Del> <Right> <Backspace> 7", {2, 1}, true, {1, 1}, "");
     row("lic Ctrl+V", "<Ctrl+V>", {1, 1}, false, {1, 1}, "Vireo Type");
     row("adr arrows", "<Down> <PgDown> <PgUp> <Down>", {1, 1}, false, {1, 0}, "Harbour Works");
     row("adr typing, F2", "<Down> Ines <Up> <F2> !", {1, 0}, true, {1, 1}, "Ines");
+    row("adr click, double-click keep", "<click> ! <Return> <Up> <double-click> ?", {1, 0}, true,
+        {1, 0}, "Harbour Works!?");
     row("adr Enter at the last row", "<Ctrl+End> a <Return> <Return>", {1, 5}, false, {1, 5}, "a");
     row("adr Escape, Escape", "<F2> x <Escape> <Escape>", {1, 0}, false, {1, 0}, "Harbour Works",
         "closed");
@@ -381,6 +383,15 @@ void KeyboardTest::tableKeys()
         QTest::currentDataTag()[0] == 'l' ? f->StringGrid_lizenzen : f->StringGrid_adresse;
     grid->setFocus(Qt::TabFocusReason);
     for (const QString& key : keys.split(QLatin1Char(' '))) {
+        if (key.endsWith(QLatin1String("click>"))) { // on the current cell
+            const QPoint at = grid->visualRect(grid->currentIndex()).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            if (key == QLatin1String("<double-click>"))
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            else // the view waits to see whether a double-click follows
+                QTest::qWait(QApplication::doubleClickInterval() + 100);
+            continue;
+        }
         const QKeyCombination k = QKeySequence::fromString(key.mid(1, key.size() - 2))[0];
         key.startsWith(QLatin1Char('<')) ? press(k.key(), k.keyboardModifiers()) : type(key);
     }

@@ -209,7 +209,8 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         const QString text = WithPlainLineBreaks(QGuiApplication::clipboard()->text());
         if (!text.isEmpty())
             model_->setData(current, text.section(QLatin1Char('\n'), 0, 0), Qt::EditRole);
-    } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+    } else if (event->key() == Qt::Key_Delete &&
+               (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         model_->setData(current, QString(), Qt::EditRole);
     } else if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
         if (edit(current, EditKeyPressed, nullptr))
@@ -252,8 +253,10 @@ bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
     if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(index))) {
         KeepOnOneLine(editor);
         editor->installEventFilter(this);
-        // Opened to change the text rather than replace it: the caret goes to its end.
-        if (trigger == EditKeyPressed || trigger == SelectedClicked) {
+        // Only a typed key replaces the text. Opened any other way (F2, a double-click, or the
+        // view's delayed open after a click on the current cell, which comes as
+        // AllEditTriggers), it is there to be changed: the caret goes to its end.
+        if (trigger != AnyKeyPressed) {
             editor->deselect();
             editor->end(false);
         }
