@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <io.h>
 
 namespace {
 
@@ -89,11 +90,61 @@ FileFailure::Kind KindOfSystemError(int error)
     }
 }
 
-bool OpenRegularFile(const QString& fileName, QFile& file)
+bool OpenRegularFile(const QString& fileName, QFile& file, bool ownOnly)
 {
+    // Owners are not compared here: a reparse point at the name is what counts as taken.
+    if (ownOnly && NameTakenByOther(fileName))
+        return false;
     file.setFileName(fileName);
     ClearSystemError();
     return file.open(QIODevice::ReadOnly);
+}
+
+bool NameTakenByOther(const QString& fileName)
+{
+    const DWORD attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(fileName.utf16()));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() != ERROR_FILE_NOT_FOUND;
+    return attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY);
+}
+
+QString CreateOwnTemporary(const QString& fileName, QFile& temp)
+{
+    ClearSystemError();
+    if (NameTakenByOther(fileName))
+        return {};
+    // A new name each time, opened only if nothing has it yet.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp.setFileName(fileName + QStringLiteral(".new-%1-%2")
+                                        .arg(GetCurrentProcessId())
+                                        .arg(GetTickCount64() + attempt));
+        if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return temp.fileName();
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            return {};
+    }
+    return {};
+}
+
+bool PutOwnFileInPlace(QFile& temp, const QString& tempName, const QString& fileName)
+{
+    ClearSystemError();
+    bool placed =
+        temp.flush() && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(temp.handle())));
+    temp.close();
+    if (placed && NameTakenByOther(fileName)) {
+        SetLastError(0);
+        placed = false;
+    }
+    placed = placed && MoveFileExW(reinterpret_cast<LPCWSTR>(tempName.utf16()),
+                                   reinterpret_cast<LPCWSTR>(fileName.utf16()),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!placed) {
+        const DWORD error = GetLastError();
+        DeleteFileW(reinterpret_cast<LPCWSTR>(tempName.utf16()));
+        SetLastError(error);
+    }
+    return placed;
 }
 
 void CatchEndSignals(QObject* receiver, std::function<void()> end)
