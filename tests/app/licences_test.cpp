@@ -1,10 +1,10 @@
 // The customer's licence table: shown by "My Licenses", rows added and removed with the spin
 // button, edited in place, and turned into an update order or an upgrade inquiry.
+#include "controls/spin_button.h"
+#include "controls/string_grid.h"
 #include "core/money.h"
 #include "core/order_file.h"
 #include "core/recovery_copy.h"
-#include "controls/spin_button.h"
-#include "controls/string_grid.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -294,7 +294,7 @@ void LicencesTest::rowsStayWithinWhatTheSavedOrderTakesBack()
     // A table grown past the limit by other means is not saved, and nothing is lost.
     writeFile(QStringLiteral("order.qzo"), "previous");
     grid->setRowCount(velmaro::kMaxTableRows + 1);
-    f->Button_save->click();
+    f->Button_saveClick();
     QVERIFY(f.desktop.errors.value(0).startsWith("The license table has more than 10,000 rows"));
     QCOMPARE(fileBytes(QStringLiteral("order.qzo")), QByteArray("previous"));
     QVERIFY(!f->savedFlag());
