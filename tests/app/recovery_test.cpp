@@ -347,6 +347,8 @@ private slots:
             << QByteArray("report-escape-edit") << QByteArray() << 2;
         QTest::newRow("Escape, typing, kill -9")
             << QByteArray("report-escape-edit-kill") << QByteArray() << 2;
+        QTest::newRow("first format, No")
+            << QByteArray("report-no") << QByteArray("first format") << 0;
         QTest::newRow("cut short") << QByteArray("report") << QByteArray("cut") << 0;
         QTest::newRow("another file") << QByteArray("report") << QByteArray("other") << 0;
     }
@@ -359,11 +361,19 @@ private slots:
         QFETCH(QByteArray, mode);
         QFETCH(QByteArray, damage);
         QFETCH(int, waiting);
-        const bool damaged = !damage.isEmpty();
+        const bool damaged = damage == "cut" || damage == "other";
         velmaro::RecoveryCopy unsaved;
         unsaved.order.orderLines = {"unsaved order"};
+        unsaved.leftBy = velmaro::RecoveryCopy::LeftBy::Close;
         QByteArray copy = QByteArray::fromStdString(velmaro::FormatRecoveryCopy(unsaved));
-        if (damage == "cut")
+        if (damage == "first format") {
+            // Without how it was left, the run and the payment code (seven lines).
+            QList<QByteArray> lines = copy.split('\n');
+            lines.remove(12, 7);
+            const QByteArray body = lines.mid(2).join('\n');
+            copy = "VELMARO Order recovery copy 1\r\n" + QByteArray::number(body.size()) + "\r\n" +
+                   body;
+        } else if (damage == "cut")
             copy.chop(3);
         else if (damage == "other")
             copy = lastWeeksOrder();
@@ -372,6 +382,7 @@ private slots:
         QCOMPARE(run(mode.constData()), mode.endsWith("-kill") ? 9 : 0);
         QCOMPARE(bytes("boxes.log").startsWith("The order you were working on at "),
                  !damaged && !mode.endsWith("-kill"));
+        QCOMPARE(bytes("boxes.log").contains("when the program ended"), damage == "first format");
         QVERIFY(!bytes("boxes.log").contains("[window half set up]"));
         QVERIFY(bytes("after.txt").contains("last week's order"));
         QCOMPARE(waitingCopies(), waiting);

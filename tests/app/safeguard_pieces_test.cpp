@@ -116,6 +116,48 @@ private slots:
         QCOMPARE(written(), velmaro::FormatRecoveryCopy(form));
     }
 
+    void closeKeeps_data()
+    {
+        QTest::addColumn<QByteArray>("road");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("typed") << QByteArray("typed") << true;
+        QTest::newRow("typed, Clipboard") << QByteArray("typed clipboard") << true;
+        QTest::newRow("typed, Email") << QByteArray("typed email") << false;
+        QTest::newRow("typed, Email, typed") << QByteArray("typed email typed") << true;
+        QTest::newRow("typed, saved") << QByteArray("typed save") << false;
+        QTest::newRow("selection row and payment only") << QByteArray("choices") << false;
+    }
+
+    // "Cancel" keeps only an order that differs from the one at the start or last saved and
+    // has not been handed on since.
+    void closeKeeps()
+    {
+        QFETCH(QByteArray, road);
+        QFETCH(bool, kept);
+        const QString started = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        RecordingDesktop desktop;
+        RunOrderProgram(desktop, [&](TForm_order& w) {
+            QTimer::singleShot(100, &w, [&] {
+                for (const QByteArray& step : road.split(' ')) {
+                    if (step == "typed")
+                        QTest::keyClicks(w.Memo1, QStringLiteral("Please hurry"));
+                    else if (step == "clipboard")
+                        w.Button_clipboard->click();
+                    else if (step == "email")
+                        w.Button_email->click();
+                    else if (step == "save")
+                        w.Button_saveClick();
+                    WindowFixture::choose(w.ComboBox_paket, step == "choices");
+                    WindowFixture::choose(w.ComboBox_zahlung, step == "choices");
+                }
+                w.Button_cancel->click();
+            });
+        });
+        QDir::setCurrent(started);
+        QCOMPARE(QFile::exists(path("order.qzo.recovery")), kept);
+    }
+
     // The session's request to save writes the copy at once and ends nothing: the logout may
     // still be cancelled, and the window, its copy and the folder's lock go on. Once it has
     // passed, the close box is the customer's again, and keeps the order not yet saved.

@@ -41,7 +41,11 @@ void ProgramEnds::saveForSession()
 
 bool ProgramEnds::sessionEnding() const
 {
-    return saving_ || qGuiApp->isSavingSession() || (askedToSave_ && quitting_);
+#if QT_CONFIG(sessionmanager)
+    if (qGuiApp->isSavingSession())
+        return true;
+#endif
+    return saving_ || (askedToSave_ && quitting_);
 }
 
 bool ProgramEnds::eventFilter(QObject* watched, QEvent* event)
