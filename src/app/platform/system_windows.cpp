@@ -8,7 +8,10 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,14 +116,23 @@ QString CreateOwnTemporary(const QString& fileName, QFile& temp)
     ClearSystemError();
     if (NameTakenByOther(fileName))
         return {};
-    // A new name each time, opened only if nothing has it yet.
+    // A new name each time, created only if nothing has it yet, through the C run-time so that
+    // the handle can be synced to disk before the file takes its place.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp.setFileName(fileName + QStringLiteral(".new-%1-%2")
-                                        .arg(GetCurrentProcessId())
-                                        .arg(GetTickCount64() + attempt));
-        if (temp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return temp.fileName();
-        if (GetLastError() != ERROR_FILE_EXISTS)
+        const QString name =
+            fileName +
+            QStringLiteral(".new-%1-%2").arg(GetCurrentProcessId()).arg(GetTickCount64() + attempt);
+        int fd = -1;
+        if (_wsopen_s(&fd, reinterpret_cast<const wchar_t*>(name.utf16()),
+                      _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYRW,
+                      _S_IREAD | _S_IWRITE) == 0) {
+            if (temp.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+                return name;
+            _close(fd);
+            DeleteFileW(reinterpret_cast<LPCWSTR>(name.utf16()));
+            return {};
+        }
+        if (errno != EEXIST)
             return {};
     }
     return {};
