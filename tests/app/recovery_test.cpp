@@ -282,7 +282,7 @@ private slots:
                 QVERIFY(QFile::setPermissions(dir_.path(),
                                               QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             }
-            QTest::qWait(mode == "late" ? 3500 : 2100);
+            QTest::qWait(mode == "late" ? 4500 : 2100);
             if (signal == 0) {
                 child.kill();
                 QVERIFY(child.waitForFinished(10000));
