@@ -326,7 +326,7 @@ RecoveryFigures measureRecovery(int lines)
     clock.start();
     tick.start(20);
     typing.exec();
-    safeguard.endByCustomer();
+    safeguard.end(std::nullopt);
     return figures;
 }
 

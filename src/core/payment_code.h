@@ -62,6 +62,7 @@ struct PaymentCode {
     std::string text = std::string(kNoPaymentCodeYet);
 
     bool ready() const { return status == Status::Ready; }
+    bool operator==(const PaymentCode&) const = default;
 };
 
 PaymentCode PaymentCodeFor(const PaymentCodeInput& input, const MoneyFormat& format);

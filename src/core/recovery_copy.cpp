@@ -8,7 +8,8 @@ namespace velmaro {
 
 namespace {
 
-constexpr std::string_view kHeader = "VELMARO Order recovery copy 1\r\n";
+constexpr std::string_view kHeader = "VELMARO Order recovery copy 2\r\n";
+constexpr std::string_view kFirstHeader = "VELMARO Order recovery copy 1\r\n";
 constexpr std::string_view kLineEnd = "\r\n";
 
 // A typed field cannot hold a line break, but a copy must never shift its items if one did.
@@ -44,6 +45,18 @@ public:
         return value;
     }
 
+    // A text that may hold line breaks: its length in bytes, then the bytes.
+    std::string_view block()
+    {
+        const auto size = static_cast<std::size_t>(number(0, kMaxOrderFileBytes));
+        if (rest_.size() < size + kLineEnd.size() ||
+            rest_.substr(size, kLineEnd.size()) != kLineEnd)
+            throw InOutError(106);
+        const std::string_view text = rest_.substr(0, size);
+        rest_.remove_prefix(size + kLineEnd.size());
+        return text;
+    }
+
     int index() { return static_cast<int>(number(-1, kMaxOrderLines)); }
     bool flag() { return number(0, 1) == 1; }
     std::string_view rest() const { return rest_; }
@@ -62,8 +75,14 @@ std::string FormatRecoveryCopy(const RecoveryCopy& copy)
         body.append(std::to_string(value)).append(kLineEnd);
     body.append(oneLine(copy.count)).append(kLineEnd);
     body.append(oneLine(copy.licenceNo)).append(kLineEnd);
-    for (bool value : {copy.myLicences, copy.mailed, copy.orderTextEndsWithBreak})
+    for (bool value : {copy.myLicences, copy.mailed, copy.orderTextEndsWithBreak,
+                       copy.leftBy == RecoveryCopy::LeftBy::Close})
         body.append(value ? "1" : "0").append(kLineEnd);
+    body.append(oneLine(copy.run)).append(kLineEnd);
+    // The status goes as its number, so a status this build does not name still comes back.
+    body.append(std::to_string(static_cast<int>(copy.paymentCode.status))).append(kLineEnd);
+    for (const std::string& text : {copy.paymentCode.payload, copy.paymentCode.text})
+        body.append(std::to_string(text.size())).append(kLineEnd).append(text).append(kLineEnd);
     body.append(FormatOrderFile(copy.order));
 
     std::string bytes(kHeader);
@@ -74,7 +93,8 @@ std::string FormatRecoveryCopy(const RecoveryCopy& copy)
 
 RecoveryCopy ParseRecoveryCopy(std::string_view bytes)
 {
-    if (bytes.substr(0, kHeader.size()) != kHeader)
+    const bool first = bytes.substr(0, kFirstHeader.size()) == kFirstHeader;
+    if (!first && bytes.substr(0, kHeader.size()) != kHeader)
         throw InOutError(106);
     Reader reader(bytes.substr(kHeader.size()));
     // The length catches a copy cut short or grown, which the order file's own items, read as
@@ -94,8 +114,25 @@ RecoveryCopy ParseRecoveryCopy(std::string_view bytes)
     copy.myLicences = reader.flag();
     copy.mailed = reader.flag();
     copy.orderTextEndsWithBreak = reader.flag();
+    if (!first) {
+        copy.leftBy =
+            reader.flag() ? RecoveryCopy::LeftBy::Close : RecoveryCopy::LeftBy::ProgramEnd;
+        copy.run = reader.line();
+        copy.paymentCode.status = static_cast<PaymentCode::Status>(reader.number(0, 255));
+        copy.paymentCode.payload = reader.block();
+        copy.paymentCode.text = reader.block();
+    }
     copy.order = ParseOrderFile(reader.rest());
     return copy;
+}
+
+std::string FirstItemLine(const std::vector<std::string>& orderLines)
+{
+    // Every item line, whichever kind of item, ends with its price.
+    for (const std::string& line : orderLines)
+        if (line.find(" : ") != std::string::npos && line.ends_with(" EUR"))
+            return line;
+    return {};
 }
 
 } // namespace velmaro

@@ -135,7 +135,7 @@ void ClosingTest::savePrompt()
 void ClosingTest::noPromptOnceSaved()
 {
     WindowFixture f;
-    WindowFixture::click(f->Button_save);
+    f->Button_saveClick();
     QVERIFY(f->savedFlag());
 
     WindowFixture::click(f->Button_ok);

@@ -80,7 +80,7 @@ private:
 
 void save(WindowFixture& f)
 {
-    f->Button_save->click();
+    f->Button_saveClick();
 }
 
 void openInEditor(WindowFixture& f)
@@ -182,7 +182,7 @@ void FileFaultsTest::orderFileHeldOpenIsReplacedWhole()
     QCOMPARE(reader.read(8), kPrevious.left(8));
 
     f->orderText().setLines({"new order"});
-    f->Button_save->click();
+    f->Button_saveClick();
 
     QVERIFY(f.desktop.errors.isEmpty());
     QVERIFY(f->savedFlag());

@@ -294,7 +294,7 @@ void LicencesTest::rowsStayWithinWhatTheSavedOrderTakesBack()
     // A table grown past the limit by other means is not saved, and nothing is lost.
     writeFile(QStringLiteral("order.qzo"), "previous");
     grid->setRowCount(velmaro::kMaxTableRows + 1);
-    f->Button_save->click();
+    f->Button_saveClick();
     QVERIFY(f.desktop.errors.value(0).startsWith("The license table has more than 10,000 rows"));
     QCOMPARE(fileBytes(QStringLiteral("order.qzo")), QByteArray("previous"));
     QVERIFY(!f->savedFlag());

@@ -9,7 +9,9 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
@@ -109,11 +112,16 @@ int runChild(int argc, char* argv[])
         QTimer::singleShot(100, &w, [&] {
             if (mode.startsWith(QLatin1String("report"))) {
                 writeFile(QStringLiteral("after.txt"), visibleOrder(w).toUtf8());
-                // Typing after the offer was put off: this run's own copy is written first.
-                const bool edit = mode.endsWith(QLatin1String("-edit"));
+                // Typing after the offer was put off: this run's own copy is written first, and
+                // the run ends by "Cancel" or by a kill.
+                const bool edit = mode.contains(QLatin1String("-edit"));
                 if (edit)
                     QTest::keyClicks(w.Memo1, QStringLiteral("x"));
-                QTimer::singleShot(edit ? 1500 : 0, &w, [&w] { w.Button_cancel->click(); });
+                QTimer::singleShot(edit ? 1500 : 0, &w, [&w, mode] {
+                    if (mode.endsWith(QLatin1String("-kill")))
+                        std::_Exit(9);
+                    w.Button_cancel->click();
+                });
                 return;
             }
             auto started = [&w, mode] {
@@ -134,6 +142,23 @@ int runChild(int argc, char* argv[])
             // The save prompt answered "No", then the real choice dialog stays open.
             if (mode == QLatin1String("dialog"))
                 w.Button_ok->click();
+            // Escape on a button, the cell typed into before committed as the focus left it.
+            if (mode == QLatin1String("escape")) {
+                w.Button_add->setFocus();
+                QTest::keyClick(w.Button_add, Qt::Key_Escape);
+            }
+            // A line once the test has made the folder read-only.
+            if (mode == QLatin1String("late"))
+                QTimer::singleShot(
+                    3000, &w, [&w] { QTest::keyClicks(w.Memo1, QStringLiteral(" late line")); });
+            // Once the composed order is kept, a paste over the order's line limit.
+            if (mode == QLatin1String("paste"))
+                QTimer::singleShot(1500, &w, [&w] {
+                    QApplication::clipboard()->setText(
+                        QStringLiteral("line\n").repeated(velmaro::kMaxOrderLines + 1));
+                    w.Memo1->paste();
+                    QTimer::singleShot(2500, &w, [&w] { w.Button_cancel->click(); });
+                });
         });
     });
     // The boxes of a run that ended on its own, for the test to read.
@@ -179,6 +204,16 @@ private:
     {
         return QFileInfo::exists(path(QString::fromLatin1(name)));
     }
+    // The copies that wait for a start, in the folder and in the state folder.
+    int waitingCopies() const
+    {
+        int count = 0;
+        QDirIterator it(dir_.path(), {QStringLiteral("order.qzo.recovery*")},
+                        QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            count += !it.next().contains(QLatin1String("damaged"));
+        return count;
+    }
     // The order.qzo of last week, which nothing here may touch.
     QByteArray lastWeeksOrder()
     {
@@ -196,110 +231,171 @@ private slots:
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QByteArray>("mode");
-        QTest::addColumn<bool>("pipeAtName"); // something that takes no copy at the copy's name
-        // 0 is the hard kill, which every system has.
-        QTest::newRow("kill -9") << 0 << QByteArray("compose") << false;
+        // What the folder does to the copy: a pipe or a link at its name, or read-only mid-run.
+        QTest::addColumn<QByteArray>("folder");
+        // 0 is the hard kill, which every system has; -1 an end the customer chose.
+        QTest::newRow("kill -9") << 0 << QByteArray("compose") << QByteArray();
+        QTest::newRow("Escape on a button") << -1 << QByteArray("escape") << QByteArray();
+        QTest::newRow("paste over the line limit") << -1 << QByteArray("paste") << QByteArray();
 #if defined(Q_OS_UNIX)
-        QTest::newRow("SIGTERM") << int(SIGTERM) << QByteArray("compose") << false;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << QByteArray("compose") << QByteArray();
         QTest::newRow("SIGHUP in the choice dialog")
-            << int(SIGHUP) << QByteArray("dialog") << false;
-        QTest::newRow("SIGTERM, nothing changed") << int(SIGTERM) << QByteArray("idle") << false;
-        QTest::newRow("kill -9, a pipe at the copy's name") << 0 << QByteArray("compose") << true;
-        QTest::newRow("kill -9 after a mail") << 0 << QByteArray("mail") << false;
+            << int(SIGHUP) << QByteArray("dialog") << QByteArray();
+        QTest::newRow("SIGTERM, nothing changed")
+            << int(SIGTERM) << QByteArray("idle") << QByteArray();
+        QTest::newRow("kill -9, a pipe at the copy's name")
+            << 0 << QByteArray("compose") << QByteArray("pipe");
+        QTest::newRow("kill -9, links at the copy's and the lock's names")
+            << 0 << QByteArray("compose") << QByteArray("link");
+        QTest::newRow("kill -9, folder read-only mid-run")
+            << 0 << QByteArray("late") << QByteArray("read-only");
+        QTest::newRow("kill -9 after a mail") << 0 << QByteArray("mail") << QByteArray();
 #endif
     }
 
     // Whatever stopped the program, the next start offers the order as it was two seconds
     // before; a signal ends it at once with status 0, even from inside a modal dialog, and
-    // nothing after that dialog runs.
+    // nothing after that dialog runs. An end the customer chose keeps an order not yet saved
+    // for the next start, which offers it until it is declined.
     void endsNotChosen()
     {
         QFETCH(int, signal);
         QFETCH(QByteArray, mode);
-        QFETCH(bool, pipeAtName);
+        QFETCH(QByteArray, folder);
         const QByteArray saved = lastWeeksOrder();
+        const QByteArray target = "someone else's file";
 #if defined(Q_OS_UNIX)
-        if (pipeAtName)
-            QCOMPARE(::mkfifo(QFile::encodeName(path(QString::fromLatin1(kRecovery))), 0600), 0);
+        const QByteArray copyName = QFile::encodeName(path(QString::fromLatin1(kRecovery)));
+        if (folder == "pipe")
+            QCOMPARE(::mkfifo(copyName, 0600), 0);
+        writeFile(path(QStringLiteral("target")), target);
+        if (folder == "link")
+            QVERIFY(::symlink("target", copyName) == 0 &&
+                    ::symlink("target", QFile::encodeName(path(QString::fromLatin1(kLock)))) == 0);
 #endif
         {
             QProcess child;
             start(child, mode.constData());
             waitUntilStarted();
-            QTest::qWait(2100);
+            if (folder == "read-only") {
+                QTest::qWait(1500);
+                QVERIFY(QFile::setPermissions(dir_.path(),
+                                              QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            }
+            QTest::qWait(mode == "late" ? 4500 : 2100);
             if (signal == 0) {
                 child.kill();
                 QVERIFY(child.waitForFinished(10000));
             } else {
 #if defined(Q_OS_UNIX)
                 // A child already gone has no id, and a signal to 0 would end this test's group.
-                QVERIFY(child.processId() > 0);
-                ::kill(static_cast<pid_t>(child.processId()), signal);
+                if (signal > 0) {
+                    QVERIFY(child.processId() > 0);
+                    ::kill(static_cast<pid_t>(child.processId()), signal);
+                }
 #endif
-                QVERIFY(child.waitForFinished(1000));
+                QVERIFY(child.waitForFinished(signal > 0 ? 1000 : 20000) ||
+                        child.state() == QProcess::NotRunning);
                 QCOMPARE(child.exitStatus(), QProcess::NormalExit);
                 QCOMPARE(child.exitCode(), 0);
             }
+            QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
         }
         QCOMPARE(bytes("order.qzo"), saved);
+        // Said once, and the previous copy kept.
+        QCOMPARE(bytes("boxes.log")
+                     .contains("no longer kept safe for the next start: the order "
+                               "is too large to keep. \"Clipboard\" copies"),
+                 mode == "paste");
         if (mode == "idle") {
-            QVERIFY(!exists(kRecovery));
+            QCOMPARE(waitingCopies(), 0);
             return;
         }
         // Owner only: it holds the card fields.
-        if (!pipeAtName)
+        if (folder.isEmpty())
             QCOMPARE(QFileInfo(path(QString::fromLatin1(kRecovery))).permissions() & 0x0fff,
                      QFileDevice::ReadUser | QFileDevice::WriteUser);
 
         QCOMPARE(run("report"), 0);
         const QByteArray after = bytes("after.txt");
-        QCOMPARE(after, bytes("before.txt"));
+        if (mode == "late")
+            QVERIFY(after.contains("late line"));
+        else
+            QCOMPARE(after, bytes("before.txt"));
         QVERIFY(after.contains("Erika Muster") && after.endsWith("PayPal"));
+        // Of the copies one run left in two places, only the newer is offered.
         QVERIFY(bytes("boxes.log").startsWith("The order you were working on at "));
+        QVERIFY(!bytes("boxes.log").contains("Also waiting"));
         QCOMPARE(bytes("order.qzo"), saved);
-        // Ended by "Cancel": nothing is left for the next start.
-        QCOMPARE(exists(kRecovery), pipeAtName);
-        QVERIFY(!exists(kLock));
+        // Restored, then ended by "Cancel": still not saved, so offered again until declined.
+        QCOMPARE(run("report-no"), 0);
+        QVERIFY(bytes("boxes.log").contains("not saved when its window was closed. Restore it?"));
+        QCOMPARE(waitingCopies(), 0);
+        QVERIFY(!exists(kLock) || folder == "link");
+        QCOMPARE(bytes("target"), target);
     }
 
     void offer_data()
     {
         QTest::addColumn<QByteArray>("mode");
         QTest::addColumn<QByteArray>("damage");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("No") << QByteArray("report-no") << QByteArray() << false;
-        QTest::newRow("Escape") << QByteArray("report-escape") << QByteArray() << true;
+        QTest::addColumn<int>("waiting"); // orders the next start offers
+        QTest::newRow("No") << QByteArray("report-no") << QByteArray() << 0;
+        QTest::newRow("Escape") << QByteArray("report-escape") << QByteArray() << 1;
         QTest::newRow("Escape, typing, Cancel")
-            << QByteArray("report-escape-edit") << QByteArray() << true;
-        QTest::newRow("cut short") << QByteArray("report") << QByteArray("cut") << false;
-        QTest::newRow("another file") << QByteArray("report") << QByteArray("other") << false;
+            << QByteArray("report-escape-edit") << QByteArray() << 2;
+        QTest::newRow("Escape, typing, kill -9")
+            << QByteArray("report-escape-edit-kill") << QByteArray() << 2;
+        QTest::newRow("first format, No")
+            << QByteArray("report-no") << QByteArray("first format") << 0;
+        QTest::newRow("cut short") << QByteArray("report") << QByteArray("cut") << 0;
+        QTest::newRow("another file") << QByteArray("report") << QByteArray("other") << 0;
     }
 
     // Whatever the answer, order.qzo loads as usual unless the copy was taken; only "No" deletes
-    // the copy, and a damaged one is said once and put aside.
+    // the copy, and a damaged one is said once and put aside. A copy put off waits, beside the
+    // one the run after it leaves, however that run ends.
     void offer()
     {
         QFETCH(QByteArray, mode);
         QFETCH(QByteArray, damage);
-        QFETCH(bool, kept);
-        const bool damaged = !damage.isEmpty();
+        QFETCH(int, waiting);
+        const bool damaged = damage == "cut" || damage == "other";
         velmaro::RecoveryCopy unsaved;
         unsaved.order.orderLines = {"unsaved order"};
+        unsaved.leftBy = velmaro::RecoveryCopy::LeftBy::Close;
         QByteArray copy = QByteArray::fromStdString(velmaro::FormatRecoveryCopy(unsaved));
-        if (damage == "cut")
+        if (damage == "first format") {
+            // Without how it was left, the run and the payment code (seven lines).
+            QList<QByteArray> lines = copy.split('\n');
+            lines.remove(12, 7);
+            const QByteArray body = lines.mid(2).join('\n');
+            copy = "VELMARO Order recovery copy 1\r\n" + QByteArray::number(body.size()) + "\r\n" +
+                   body;
+        } else if (damage == "cut")
             copy.chop(3);
         else if (damage == "other")
             copy = lastWeeksOrder();
         lastWeeksOrder();
         writeFile(path(QString::fromLatin1(kRecovery)), copy);
-        QCOMPARE(run(mode.constData()), 0);
-        QCOMPARE(bytes("boxes.log").startsWith("The order you were working on at "), !damaged);
+        QCOMPARE(run(mode.constData()), mode.endsWith("-kill") ? 9 : 0);
+        QCOMPARE(bytes("boxes.log").startsWith("The order you were working on at "),
+                 !damaged && !mode.endsWith("-kill"));
+        QCOMPARE(bytes("boxes.log").contains("when the program ended"), damage == "first format");
         QVERIFY(!bytes("boxes.log").contains("[window half set up]"));
         QVERIFY(bytes("after.txt").contains("last week's order"));
-        QCOMPARE(bytes(kRecovery) == copy, kept);
+        QCOMPARE(waitingCopies(), waiting);
         const QStringList aside =
             QDir(dir_.path()).entryList({QStringLiteral("order.qzo.recovery.damaged-*")});
         QCOMPARE(aside.size(), damaged ? 1 : 0);
+        if (waiting == 0)
+            return;
+        // The newest asked about, the others listed beneath it.
+        QCOMPARE(run("report-escape"), 0);
+        QCOMPARE(bytes("boxes.log").contains(QStringLiteral(" \u2013 no items").toUtf8()),
+                 waiting == 2);
+        QCOMPARE(waitingCopies(), waiting);
     }
 
     void lock_data()

@@ -8,6 +8,7 @@
 #include "platform/text_file.h"
 #include "window_fixture.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -89,10 +90,17 @@ private slots:
         connect(&writer, &RecoveryWriter::writeFailed, this,
                 [&](RecoveryWriter::Failure why, const QString&) { failures << int(why); });
         writer.watch([&] { return form; });
+        // The copy as read back, apart from the run that wrote it.
+        const auto written = [&] {
+            const QByteArray bytes = fileBytes(writer.recoveryPath());
+            velmaro::RecoveryCopy copy = velmaro::ParseRecoveryCopy(bytes.toStdString());
+            copy.run.clear();
+            return velmaro::FormatRecoveryCopy(copy);
+        };
         form.order.orderLines = {"first"};
         writer.writeNow();
         const QByteArray previous = fileBytes(writer.recoveryPath());
-        QCOMPARE(previous, QByteArray::fromStdString(velmaro::FormatRecoveryCopy(form)));
+        QCOMPARE(written(), velmaro::FormatRecoveryCopy(form));
 
         SetWriteErrorForTesting(systemError);
         form.order.orderLines.assign(std::size_t(lines), "line");
@@ -103,13 +111,56 @@ private slots:
         QCOMPARE(fileBytes(writer.recoveryPath()) == previous, failure >= 0);
 
         form.order.orderLines = {"after"};
+        form.paymentCode = {velmaro::PaymentCode::Status(99), "BCD\n002", "Scan to pay"};
         writer.writeNow();
-        QCOMPARE(fileBytes(writer.recoveryPath()),
-                 QByteArray::fromStdString(velmaro::FormatRecoveryCopy(form)));
+        QCOMPARE(written(), velmaro::FormatRecoveryCopy(form));
+    }
+
+    void closeKeeps_data()
+    {
+        QTest::addColumn<QByteArray>("road");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("typed") << QByteArray("typed") << true;
+        QTest::newRow("typed, Clipboard") << QByteArray("typed clipboard") << true;
+        QTest::newRow("typed, Email") << QByteArray("typed email") << false;
+        QTest::newRow("typed, Email, typed") << QByteArray("typed email typed") << true;
+        QTest::newRow("typed, saved") << QByteArray("typed save") << false;
+        QTest::newRow("selection row and payment only") << QByteArray("choices") << false;
+    }
+
+    // "Cancel" keeps only an order that differs from the one at the start or last saved and
+    // has not been handed on since.
+    void closeKeeps()
+    {
+        QFETCH(QByteArray, road);
+        QFETCH(bool, kept);
+        const QString started = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        RecordingDesktop desktop;
+        RunOrderProgram(desktop, [&](TForm_order& w) {
+            QTimer::singleShot(100, &w, [&] {
+                for (const QByteArray& step : road.split(' ')) {
+                    if (step == "typed")
+                        QTest::keyClicks(w.Memo1, QStringLiteral("Please hurry"));
+                    else if (step == "clipboard")
+                        w.Button_clipboard->click();
+                    else if (step == "email")
+                        w.Button_email->click();
+                    else if (step == "save")
+                        w.Button_saveClick();
+                    WindowFixture::choose(w.ComboBox_paket, step == "choices");
+                    WindowFixture::choose(w.ComboBox_zahlung, step == "choices");
+                }
+                w.Button_cancel->click();
+            });
+        });
+        QDir::setCurrent(started);
+        QCOMPARE(QFile::exists(path("order.qzo.recovery")), kept);
     }
 
     // The session's request to save writes the copy at once and ends nothing: the logout may
-    // still be cancelled, and the window, its copy and the folder's lock go on.
+    // still be cancelled, and the window, its copy and the folder's lock go on. Once it has
+    // passed, the close box is the customer's again, and keeps the order not yet saved.
     void sessionSaving()
     {
         const QString started = QDir::currentPath();
@@ -121,19 +172,26 @@ private slots:
             QTimer::singleShot(100, &w, [&] {
                 auto* ends = qApp->findChild<ProgramEnds*>();
                 connect(ends, &ProgramEnds::endNow, this, [&] { endedNow = true; });
+                connect(ends, &ProgramEnds::sessionSaving, this,
+                        [&] { QVERIFY(ends->sessionEnding()); });
                 QTest::keyClicks(w.Memo1, QStringLiteral("Please hurry"));
                 ends->saveForSession();
-                QVERIFY(ends->sessionEnding());
                 copy = fileBytes(path("order.qzo.recovery"));
                 FolderLock second;
                 QCOMPARE(second.take(dir_.path()), FolderLock::Result::HeldByOther);
-                QVERIFY(w.isVisible());
-                w.Button_cancel->click();
+                QVERIFY(w.isVisible() && !ends->sessionEnding());
+                QCloseEvent close;
+                QSpontaneKeyEvent::setSpontaneous(&close);
+                qApp->notify(w.windowHandle(), &close);
+                QVERIFY(w.endedByCustomer());
             });
         });
         QDir::setCurrent(started);
         QVERIFY(copy.contains("Please hurry"));
         QVERIFY(!endedNow);
+        const velmaro::RecoveryCopy kept =
+            velmaro::ParseRecoveryCopy(fileBytes(path("order.qzo.recovery")).toStdString());
+        QVERIFY(kept.leftBy == velmaro::RecoveryCopy::LeftBy::Close);
     }
 };
 

@@ -122,7 +122,7 @@ private slots:
 void SavedOrderTest::freshWindowSavesSixtySixLines()
 {
     WindowFixture f;
-    f->Button_save->click();
+    f->Button_saveClick();
     QVERIFY(f.desktop.errors.isEmpty());
     QVERIFY(f->savedFlag());
     const QByteArray bytes = fileBytes(kOrderFile);
@@ -149,7 +149,7 @@ void SavedOrderTest::nextStartRestoresTheForm()
                              "M\u00fcller #7 & S\u00f6hne", "  indented  "});
     const QStringList before = snapshot(f.window());
 
-    f->Button_save->click();
+    f->Button_saveClick();
     QVERIFY(f.desktop.errors.isEmpty());
     // The payment choice is written even though it is not restored.
     QCOMPARE(fileBytes(kOrderFile).split('\n').value(56), QByteArray("1\r"));
@@ -180,7 +180,7 @@ void SavedOrderTest::rowsPastTheShownOnesTravel()
     QCOMPARE(f->StringGrid_lizenzen->rowCount(), 12);
     for (int row = 10; row <= 13; ++row)
         f->StringGrid_lizenzen->setCell(1, row, QStringLiteral("row %1").arg(row));
-    f->Button_save->click();
+    f->Button_saveClick();
     QList<QByteArray> lines = fileBytes(kOrderFile).split('\n');
     QCOMPARE(lines[0], QByteArray("12\r"));
     QCOMPARE(lines[1 + 60], QByteArray("6\r"));
@@ -196,7 +196,7 @@ void SavedOrderTest::rowsPastTheShownOnesTravel()
 
     // A removed row becomes the held row past the end and keeps its cells in the file.
     f->SpinButton_lizenzenUpClick();
-    f->Button_save->click();
+    f->Button_saveClick();
     f.restart();
     QCOMPARE(f->StringGrid_lizenzen->rowCount(), 11);
     QCOMPARE(f->StringGrid_lizenzen->cell(1, 11), QStringLiteral("row 11"));
@@ -250,7 +250,7 @@ void SavedOrderTest::preparedFileRestoresTextsAndNetSum()
     QCOMPARE(f.desktop.messages, messages);
 
     // Saved again, the file says what the window holds, long texts and net sum included.
-    f->Button_save->click();
+    f->Button_saveClick();
     velmaro::SavedOrder again = order;
     again.netSum = velmaro::Money::fromCents(cents);
     again.payment = velmaro::Payment::BankTransfer;
@@ -291,7 +291,7 @@ void SavedOrderTest::damagedFileLeavesTheWindowUnchanged()
     lines[line] = text;
     writeFile(kOrderFile, crLfLines(lines));
 
-    WindowFixture::click(f->Button_load);
+    f->Button_loadClick();
 
     QCOMPARE(f.desktop.errors, QStringList{QStringLiteral("Invalid numeric input.")});
     QCOMPARE(snapshot(f.window()), before);
@@ -312,7 +312,7 @@ void SavedOrderTest::loadWithoutFileReportsFileNotFound()
     WindowFixture f;
     f->orderText().setLines({"kept line"});
     const QStringList before = snapshot(f.window());
-    f->Button_load->click();
+    f->Button_loadClick();
     QCOMPARE(f.desktop.errors, QStringList{QStringLiteral("File not found.")});
     QCOMPARE(snapshot(f.window()), before);
 }
@@ -331,7 +331,7 @@ void SavedOrderTest::fileEndingEarlyLoadsWhatItHolds()
     f->orderText().setLines({"old line"});
     writeFile(kOrderFile, bytes);
 
-    f->Button_load->click();
+    f->Button_loadClick();
 
     QVERIFY(f.desktop.errors.isEmpty());
     QCOMPARE(f->StringGrid_lizenzen->cell(2, 1), QStringLiteral("4711"));
@@ -347,7 +347,7 @@ void SavedOrderTest::fileEndingEarlyLoadsWhatItHolds()
 
     // Nothing at all: one-row tables, no selections past the lists' starts.
     writeFile(kOrderFile, "");
-    f->Button_load->click();
+    f->Button_loadClick();
     QVERIFY(f.desktop.errors.isEmpty());
     QCOMPARE(f->StringGrid_lizenzen->rowCount(), 1);
     QCOMPARE(f->StringGrid_adresse->rowCount(), 1);
@@ -372,9 +372,9 @@ void SavedOrderTest::savingTwiceWritesTwice()
 {
     WindowFixture f;
     f->orderText().setLines({"first"});
-    f->Button_save->click();
+    f->Button_saveClick();
     f->orderText().setLines({"second", "third"});
-    f->Button_save->click();
+    f->Button_saveClick();
     QVERIFY(f.desktop.errors.isEmpty());
     QVERIFY(f->savedFlag());
     const QList<QByteArray> lines = fileBytes(kOrderFile).split('\n');
@@ -457,7 +457,7 @@ void SavedOrderTest::hostileFileAtStart()
         QCOMPARE(f->ComboBox_location->currentIndex(), 1);
         // Nor is anything but a regular file replaced (not tried on /dev/zero, which is at stake).
         if (error == QLatin1String("File access denied.") && kind != QLatin1String("device")) {
-            f->Button_save->click();
+            f->Button_saveClick();
             QCOMPARE(f.desktop.errors, QStringList(2, error));
             QVERIFY(!QFileInfo(kOrderFile).isFile() && !f->savedFlag());
         }
@@ -470,7 +470,7 @@ void SavedOrderTest::hostileFileAtStart()
         order.texts[0] = "M\u00fcller \u20ac";
     order.payment = velmaro::Payment::BankTransfer;
     order.netSum = velmaro::Money::fromCents(cents);
-    f->Button_save->click();
+    f->Button_saveClick();
     QCOMPARE(fileBytes(kOrderFile), formatted(order));
 
     // At the net sum's limit "+" adds nothing.

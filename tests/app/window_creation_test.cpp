@@ -398,7 +398,9 @@ void WindowCreationTest::tabOrderFollowsTheDesign()
     QStringList chain;
     QWidget* w = f->ComboBox_paket;
     do {
-        if (w->focusPolicy() & Qt::TabFocus)
+        // A hidden control keeps the focus it gets back once shown.
+        const QVariant shown = w->property("velmaroShownFocusPolicy");
+        if ((shown.isValid() ? Qt::FocusPolicy(shown.toInt()) : w->focusPolicy()) & Qt::TabFocus)
             chain << w->objectName();
         w = w->nextInFocusChain();
     } while (w != f->ComboBox_paket && chain.size() < 100);

@@ -57,6 +57,17 @@ def main(program, children, pyatspi):
             oc.fail("%s offers no %s action, only %s" % (name, action_names, names))
         action.doAction(names.index(chosen[0]))
 
+    # What is not shown offers no action and no focus: the buttons hidden for the whole run, a
+    # card field while the payment is a transfer.
+    for name in ["Save", "Load", "Card number, group 1"]:
+        acc = oc.find(app, name)
+        try:
+            actions = [acc.queryAction().getName(i) for i in range(acc.queryAction().nActions)]
+        except NotImplementedError:
+            actions = []
+        if actions or acc.getState().contains(pyatspi.STATE_FOCUSABLE):
+            oc.fail("the hidden %s offers %s or focus" % (name, actions))
+
     order_text = oc.find(app, "Order text")
     press("Add item to the order", ["press"])
     oc.wait_for(lambda: "3 Qorvex Individual  English : 833.03 EUR" in oc.text_of(order_text),

@@ -3,6 +3,7 @@
 #include "controls/eliding_combo_box.h"
 #include "controls/input_controls.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -206,7 +207,55 @@ QAccessibleInterface* controlAccessibility(const QString& className, QObject* ob
     return nullptr;
 }
 
+// What a hidden control had, given back when it shows again.
+const char* const kShownFocusPolicy = "velmaroShownFocusPolicy";
+const char* const kShownEnabled = "velmaroShownEnabled";
+
+void reachWhenShown(QWidget* control, bool shown)
+{
+    const QVariant policy = control->property(kShownFocusPolicy);
+    if (shown == !policy.isValid())
+        return;
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!shown) {
+        control->setProperty(kShownFocusPolicy, int(control->focusPolicy()));
+        control->setFocusPolicy(Qt::NoFocus);
+        if (button) {
+            control->setProperty(kShownEnabled, button->isEnabled());
+            button->setEnabled(false);
+        }
+        return;
+    }
+    control->setFocusPolicy(Qt::FocusPolicy(policy.toInt()));
+    control->setProperty(kShownFocusPolicy, QVariant());
+    if (button)
+        button->setEnabled(control->property(kShownEnabled).toBool());
+}
+
+class HiddenControls : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent)
+            reachWhenShown(static_cast<QWidget*>(watched), event->type() == QEvent::ShowToParent);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void KeepHiddenControlsOutOfReach(QWidget* window)
+{
+    auto* watcher = new HiddenControls(window);
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        control->installEventFilter(watcher);
+        if (control->isHidden())
+            reachWhenShown(control, false);
+    }
+}
 
 void DescribeAsAmount(QLineEdit* field)
 {

@@ -10,3 +10,10 @@ class QLineEdit;
 // Describes a field that shows an amount to assistive technology as read-only text, never as
 // editable. Call it before anything asks for the field's description.
 void DescribeAsAmount(QLineEdit* field);
+
+class QWidget;
+
+// A control that is not shown is out of reach of assistive technology wherever it stands, as it
+// is of the mouse and the keys: no focus, and a hidden button no action that would press it
+// unseen. Watches every control of the window from now on, the ones hidden already included.
+void KeepHiddenControlsOutOfReach(QWidget* window);

@@ -121,10 +121,10 @@ public:
     void Button_saveClick();
     void Button_loadClick();
 
-    // The recovery copy. With a writer, the first activation offers a copy left by an ended
-    // process in place of loading order.qzo, every change reaches a new copy, and the ends the
-    // customer chooses remove it; a close while the session ends is not the customer's. Without
-    // one (the window tests), none of this happens.
+    // The recovery copy. With a writer, the first activation offers the copies earlier runs left
+    // in place of loading order.qzo, every change reaches a new copy, and an end the customer
+    // chooses keeps it only for an order not yet saved or handed on; a close while the session
+    // ends is not the customer's. Without one (the window tests), none of this happens.
     void setSafeguard(RecoveryWriter* recovery, const ProgramEnds* ends = nullptr)
     {
         safeguard_ = recovery;
@@ -161,10 +161,21 @@ private:
     // recovery copy never changes the form.
     velmaro::SavedOrder savedOrder();
     void applySavedOrder(velmaro::SavedOrder& order);
-    // Asks whether to take back a copy left by an ended process; true when it was restored.
+    // Asks whether to take back the copies earlier runs left, newest first; true when one was
+    // restored.
     bool offerRecoveryCopy();
-    void watchForChanges();
-    void endByCustomer();
+    // A restored order counts as unsaved until it is saved or handed on.
+    void watchForChanges(bool restored = false);
+    // What a save keeps and a close must not lose: the order without the selection row and the
+    // payment.
+    velmaro::SavedOrder keptPart();
+    // Whether the order differs from the state after the start or the last save, and has not
+    // been handed on since.
+    bool unsaved();
+    // Said once per run, over no other box: changes are no longer kept.
+    void sayCopiesStopped(const QString& why);
+    // With `handedOn`, the closing flow has just handed the order on.
+    void endByCustomer(bool handedOn = false);
     void connectHandlers();
     void connectPrinting();
     void fitLabels();
@@ -205,6 +216,11 @@ private:
     RecoveryWriter* safeguard_ = nullptr;
     const ProgramEnds* ends_ = nullptr;
     bool endedByCustomer_ = false;
+    // The order as after the start or the last save (none for a restored order), and as last
+    // handed on.
+    std::unique_ptr<velmaro::SavedOrder> keptState_;
+    std::unique_ptr<velmaro::SavedOrder> handedOn_;
+    bool copiesStoppedSaid_ = false;
 };
 
 template <typename Work> void TForm_order::guarded(Work&& work)

@@ -23,6 +23,7 @@ void TForm_order::Button_okClick()
                 return;
             }
         }
+        bool handedOn = false;
         if (!mailed_) {
             const std::optional<int> choice =
                 desktop_.chooseOption(this, QStringLiteral("Generate order"),
@@ -36,18 +37,21 @@ void TForm_order::Button_okClick()
                 // can still copy or save it; the box has said how.
                 if (!SendOrderByMail())
                     return;
+                handedOn = true;
                 break;
             case 1:
                 CopyOrderToClipboard();
+                handedOn = true;
                 break;
             case 2:
                 OpenOrderInNotepad();
+                handedOn = true;
                 break;
             default: // cancelled: the order is handed on nowhere
                 break;
             }
         }
-        endByCustomer();
+        endByCustomer(handedOn);
         close();
     });
 }

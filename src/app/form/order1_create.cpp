@@ -2,6 +2,7 @@
 #include "form/order1.h"
 
 #include "controls/amount_field.h"
+#include "controls/control_accessibility.h"
 #include "controls/line_breaks.h"
 #include "core/errors.h"
 #include "core/order_file.h"
@@ -151,7 +152,7 @@ void TForm_order::FormActivate()
     // An order the last run left unsaved comes first, with the customer's leave. A saved order
     // that cannot be read is reported, and the window still comes up complete with its defaults.
     if (offerRecoveryCopy()) {
-        watchForChanges();
+        watchForChanges(true);
         return;
     }
     velmaro::NetSumReading netSumReading = velmaro::NetSumReading::Read;
@@ -250,6 +251,7 @@ void TForm_order::describeForAssistiveTools()
     for (QLabel* label :
          {Label_paketlizno, Label_zahlungstext, Label_zahlungstext2, Label_zahlungstext3})
         label->setAccessibleDescription(QStringLiteral("Shows a value that follows the choices"));
+    KeepHiddenControlsOutOfReach(this);
 }
 
 bool TForm_order::eventFilter(QObject* watched, QEvent* event)

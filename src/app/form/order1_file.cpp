@@ -102,6 +102,8 @@ void TForm_order::SaveOrderFile()
             WriteUtf8TextFile(kOrderFile, velmaro::FormatOrderFile(order)))
         throw inOutError(*failure);
     saved_ = true;
+    if (safeguard_)
+        keptState_ = std::make_unique<velmaro::SavedOrder>(keptPart());
 }
 
 velmaro::NetSumReading TForm_order::LoadOrderFile()

@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "core/mail_request.h"
+#include "core/order_file.h"
 #include "core/seller.h"
 #include "platform/desktop.h"
 #include "platform/text_file.h"
@@ -90,8 +91,11 @@ void TForm_order::Button_emailClick()
     guarded([this] {
         // The mailed flag spares the hand-off choice when closing, so it is set only when the
         // request actually reached a mail program.
-        if (SendOrderByMail())
+        if (SendOrderByMail()) {
             mailed_ = true;
+            if (safeguard_)
+                handedOn_ = std::make_unique<velmaro::SavedOrder>(keptPart());
+        }
     });
 }
 

@@ -12,8 +12,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTextCursor>
+#include <QTimer>
+
+#include <algorithm>
+#include <span>
 
 velmaro::RecoveryCopy TForm_order::recoveryCopy()
 {
@@ -29,6 +34,7 @@ velmaro::RecoveryCopy TForm_order::recoveryCopy()
     copy.myLicences = CheckBox_lizenzen->isChecked();
     copy.mailed = mailed_;
     copy.orderTextEndsWithBreak = orderText_->endsWithLineBreak();
+    copy.paymentCode = paymentCode_;
     return copy;
 }
 
@@ -58,6 +64,7 @@ void TForm_order::applyRecoveryCopy(velmaro::RecoveryCopy& copy)
     Edit_lizno->setText(fromUtf8(copy.licenceNo));
     CheckBox_lizenzen->setChecked(copy.myLicences);
     mailed_ = copy.mailed;
+    setPaymentCode(copy.paymentCode);
 
     UpdatePaymentControls();
     UpdateVatControls();
@@ -66,58 +73,86 @@ void TForm_order::applyRecoveryCopy(velmaro::RecoveryCopy& copy)
     UpdateLicenceTableVisibility();
 }
 
+namespace {
+
+QString whenChanged(const QDateTime& at)
+{
+    return QStringLiteral("%1 on %2")
+        .arg(at.toString(QStringLiteral("HH:mm")), at.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+// The question about the newest of the waiting orders, and the others listed beneath it.
+QString offerText(std::span<const RecoveryWriter::LeftOver> waiting)
+{
+    const RecoveryWriter::LeftOver& newest = waiting.front();
+    QString text =
+        QStringLiteral("The order you were working on at %1 was not saved when %2. Restore it?")
+            .arg(whenChanged(newest.changedAt),
+                 newest.copy.leftBy == velmaro::RecoveryCopy::LeftBy::Close
+                     ? QStringLiteral("its window was closed")
+                     : QStringLiteral("the program ended"));
+    if (waiting.size() > 1)
+        text += QStringLiteral("\n\nAlso waiting:");
+    for (const RecoveryWriter::LeftOver& other : waiting.subspan(1)) {
+        const std::string item = velmaro::FirstItemLine(other.copy.order.orderLines);
+        text += QStringLiteral("\n%1 \u2013 %2")
+                    .arg(whenChanged(other.changedAt),
+                         item.empty() ? QStringLiteral("no items") : fromUtf8(item));
+    }
+    return text;
+}
+
+} // namespace
+
 bool TForm_order::offerRecoveryCopy()
 {
     if (!safeguard_)
         return false;
-    const std::optional<QDateTime> changedAt = safeguard_->leftOverChangedAt();
-    if (!changedAt)
+    QStringList damaged;
+    std::vector<RecoveryWriter::LeftOver> waiting = safeguard_->waitingCopies(damaged);
+    if (waiting.empty() && damaged.isEmpty())
         return false;
 
     // The window behind the question, or behind the word about a damaged copy, shows the
     // defaults whole: the licence table or the guide (not both at once), a price, and the
     // payment fields of the payment shown.
     refreshAfterSelections();
-    velmaro::RecoveryCopy copy;
-    try {
-        copy = safeguard_->readLeftOver();
-    } catch (const std::exception&) {
-        // Said once: the copy goes aside, where the customer may still look into it, and no
-        // later start asks about it again.
-        const QString aside = safeguard_->setAsideLeftOver();
+    // Said once: the copy went aside, where the customer may still look into it.
+    for (const QString& aside : damaged)
         desktop_.showError(
             this, QStringLiteral("The order kept from the last run could not be read. It was kept "
                                  "as %1.")
-                      .arg(QDir::toNativeSeparators(aside.isEmpty() ? safeguard_->recoveryPath()
-                                                                    : aside)));
-        return false;
-    }
+                      .arg(QDir::toNativeSeparators(aside)));
 
-    const QString question =
-        QStringLiteral("The order you were working on at %1 on %2 was not saved when the program "
-                       "ended. Restore it?")
-            .arg(changedAt->toString(QStringLiteral("HH:mm")),
-                 changedAt->toString(QStringLiteral("yyyy-MM-dd")));
-    switch (desktop_.ask(this, question)) {
-    case Desktop::Answer::Yes:
-        applyRecoveryCopy(copy);
-        return true;
-    case Desktop::Answer::No:
-        safeguard_->removeLeftOver();
-        return false;
-    case Desktop::Answer::Cancel:
-        // Not now: the copy waits for the next start.
-        safeguard_->keepLeftOver();
-        return false;
+    for (std::size_t next = 0; next < waiting.size(); ++next) {
+        switch (desktop_.ask(this, offerText(std::span(waiting).subspan(next)))) {
+        case Desktop::Answer::Yes:
+            applyRecoveryCopy(waiting[next].copy);
+            safeguard_->adopt(waiting[next]);
+            return true;
+        case Desktop::Answer::No:
+            QFile::remove(waiting[next].path);
+            break;
+        case Desktop::Answer::Cancel:
+            // Not now: every copy not yet answered waits for the next start.
+            return false;
+        }
     }
     return false;
 }
 
-void TForm_order::watchForChanges()
+void TForm_order::watchForChanges(bool restored)
 {
     if (!safeguard_)
         return;
+    if (!restored)
+        keptState_ = std::make_unique<velmaro::SavedOrder>(keptPart());
     safeguard_->watch([this] { return recoveryCopy(); });
+    connect(safeguard_, &RecoveryWriter::writeFailed, this, [this](RecoveryWriter::Failure why) {
+        sayCopiesStopped(why == RecoveryWriter::Failure::Order
+                             ? QStringLiteral("the order is too large to keep")
+                             : QStringLiteral("the folder takes no file"));
+    });
     auto changed = [this] { safeguard_->changed(); };
     connect(Memo1->document(), &QTextDocument::contentsChanged, this, changed);
     for (QLineEdit* field : findChildren<QLineEdit*>())
@@ -141,14 +176,52 @@ void TForm_order::watchForChanges()
     qApp->installEventFilter(this);
 }
 
-void TForm_order::endByCustomer()
+velmaro::SavedOrder TForm_order::keptPart()
+{
+    velmaro::SavedOrder order = savedOrder();
+    order.payment.reset();
+    // The card fields belong to the payment; the VAT number stays.
+    std::fill(order.texts.begin() + 1, order.texts.end(), std::string());
+    return order;
+}
+
+bool TForm_order::unsaved()
+{
+    const velmaro::SavedOrder now = keptPart();
+    return (!keptState_ || now != *keptState_) && (!handedOn_ || now != *handedOn_);
+}
+
+void TForm_order::sayCopiesStopped(const QString& why)
+{
+    if (copiesStoppedSaid_ || endedByCustomer_)
+        return;
+    // Never over another box: the message waits until the customer has answered it.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(500, this, [this, why] { sayCopiesStopped(why); });
+        return;
+    }
+    copiesStoppedSaid_ = true;
+    desktop_.showMessage(this, QStringLiteral("Changes to this order are no longer kept safe for "
+                                              "the next start: %1. \"Clipboard\" copies the "
+                                              "order, so you can keep it elsewhere.")
+                                   .arg(why));
+}
+
+void TForm_order::endByCustomer(bool handedOn)
 {
     // Every road out that the customer takes ends here, and no other. Whatever the customer
-    // copied from the order must outlive the window, and the recovery copy goes.
+    // copied from the order must outlive the window. An order neither saved nor handed on is
+    // kept for the next start, a cell still being typed into included; any other goes.
     desktop_.keepClipboardAfterExit();
     endedByCustomer_ = true;
-    if (safeguard_)
-        safeguard_->endByCustomer();
+    if (!safeguard_)
+        return;
+    std::optional<velmaro::RecoveryCopy> kept;
+    if (!handedOn && unsaved()) {
+        kept = recoveryCopy();
+        kept->leftBy = velmaro::RecoveryCopy::LeftBy::Close;
+    }
+    safeguard_->end(std::move(kept));
 }
 
 void TForm_order::closeEvent(QCloseEvent* event)

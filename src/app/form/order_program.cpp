@@ -21,7 +21,7 @@ int RunOrderProgram(Desktop& desktop, const std::function<void(TForm_order&)>& s
                 "The order in this folder is already open in another VELMARO Order window."));
         return 1;
     }
-    RecoveryWriter recovery(lock.folder());
+    RecoveryWriter recovery(QDir::currentPath());
     QObject::connect(&recovery, &RecoveryWriter::writeFailed,
                      [](RecoveryWriter::Failure, const QString& detail) {
                          qWarning("The recovery copy was not written: %s", qUtf8Printable(detail));

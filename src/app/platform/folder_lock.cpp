@@ -1,5 +1,7 @@
 #include "platform/folder_lock.h"
 
+#include "platform/system.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +13,10 @@ namespace {
 std::unique_ptr<QLockFile> lockIn(const QString& dir)
 {
     auto lock = std::make_unique<QLockFile>(dir + QStringLiteral("/order.qzo.lock"));
+    // A link, or another user's file, at the name is neither read nor replaced: it is taken
+    // like a folder that takes no file.
+    if (NameTakenByOther(lock->fileName()))
+        return lock;
     // Only an owner that no longer runs makes the lock stale: a window left open for days
     // still holds its folder.
     lock->setStaleLockTime(0);
@@ -46,7 +52,8 @@ FolderLock::Result FolderLock::take(const QString& workingDir)
     if (!lock_->isLocked()) {
         if (lock_->error() == QLockFile::LockFailedError)
             return Result::HeldByOther;
-        // The folder takes no file (read-only, say): the state folder keeps the lock for it.
+        // The folder takes no file (read-only, say, or its name is held by a link): the state
+        // folder keeps the lock for it.
         folder_ = StateFolderFor(workingDir);
         QDir().mkpath(folder_);
         lock_ = lockIn(folder_);

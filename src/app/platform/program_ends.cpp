@@ -17,6 +17,7 @@ void ProgramEnds::catchEnds()
 #if QT_CONFIG(sessionmanager)
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &ProgramEnds::saveForSession);
 #endif
+    qApp->installEventFilter(this);
     CatchEndSignals(this, [this] { endBySignal(); });
 }
 
@@ -32,6 +33,29 @@ void ProgramEnds::endBySignal()
 void ProgramEnds::saveForSession()
 {
     // The copy is written and the logout goes on: no question holds it up.
-    sessionEnding_ = true;
+    saving_ = true;
+    askedToSave_ = true;
     emit sessionSaving();
+    saving_ = false;
+}
+
+bool ProgramEnds::sessionEnding() const
+{
+#if QT_CONFIG(sessionmanager)
+    if (qGuiApp->isSavingSession())
+        return true;
+#endif
+    return saving_ || (askedToSave_ && quitting_);
+}
+
+bool ProgramEnds::eventFilter(QObject* watched, QEvent* event)
+{
+    // The session ends the program with a quit, which closes the windows while it is handled.
+    if (watched == qApp && event->type() == QEvent::Quit && askedToSave_ && !quitting_) {
+        quitting_ = true;
+        QCoreApplication::sendEvent(qApp, event);
+        quitting_ = false;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }

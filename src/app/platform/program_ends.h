@@ -14,9 +14,10 @@ public:
 
     // From now on the ends above are caught.
     void catchEnds();
-    // Set once the session has asked to save: a window closed from now on was not closed by the
-    // customer.
-    bool sessionEnding() const { return sessionEnding_; }
+    // Whether a window closed now is closed by the session rather than by the customer: while the
+    // session saves, or in the quit that follows its request to save. A logout that was cancelled
+    // leaves the customer's own close the customer's.
+    bool sessionEnding() const;
 
     // What a caught signal does: endNow goes out, and the program then ends with status 0 at
     // once, even from inside a modal box, so nothing that would follow the box runs.
@@ -29,6 +30,11 @@ signals:
     void endNow();
     void sessionSaving();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    bool sessionEnding_ = false;
+    bool saving_ = false;
+    bool askedToSave_ = false;
+    bool quitting_ = false;
 };

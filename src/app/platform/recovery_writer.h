@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -13,12 +14,13 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 // The recovery copy of a folder's order, which every change of the window reaches within
 // kWriteDelay. It is written atomically with owner-only rights (it holds the card fields), from
 // a snapshot that a worker thread formats and syncs to disk, so typing never waits for the disk.
-// Only an end the customer chose removes it; whatever else ends the process leaves it for the
-// next start to offer.
+// A copy waits for the next start until the customer restores it or declines it there; whatever
+// ends the process meanwhile leaves it.
 class RecoveryWriter : public QObject {
     Q_OBJECT
 public:
@@ -29,30 +31,35 @@ public:
     // with it, so steady typing writes about once per interval and never waits for a pause.
     static constexpr std::chrono::milliseconds kWriteDelay{1000};
 
-    // Why a copy was not written: the folder took no file (refused, full), or the order could
-    // not be made into a copy (beyond the file's limits, or beyond the memory).
+    // Why no copy was written anywhere: neither folder took a file (refused, full), or the order
+    // could not be made into a copy (beyond the file's limits, or beyond the memory).
     enum class Failure { Folder, Order };
 
-    // The copy lives in `folder`, unless a pipe, folder or device takes its name there: every
-    // change would then go unkept without a word, so the copy goes to the state folder, where
-    // every start of the folder looks for it as well.
-    explicit RecoveryWriter(const QString& folder, QObject* parent = nullptr);
+    // A copy left by an earlier run, read.
+    struct LeftOver {
+        QString path;
+        QDateTime changedAt;
+        velmaro::RecoveryCopy copy;
+    };
+
+    // The copy lives beside order.qzo in `workingDir`. Where that folder takes no file (read-only,
+    // full, or its name held by a link, a pipe, a folder or another user's file), the same write
+    // goes to the state folder at once; every start looks in both.
+    explicit RecoveryWriter(const QString& workingDir, QObject* parent = nullptr);
     // Waits for a write under way; the copy stays.
     ~RecoveryWriter() override;
 
-    QString recoveryPath() const { return folder_ + QStringLiteral("/order.qzo.recovery"); }
+    // Where this run's copy goes when the working directory takes it.
+    QString recoveryPath() const { return workingDir_ + kName; }
 
-    // When a copy left by an ended process was last written; nullopt when there is none.
-    std::optional<QDateTime> leftOverChangedAt() const;
-    // Reads the left-over copy. Throws InOutError for a copy that cannot be read or is damaged.
-    velmaro::RecoveryCopy readLeftOver() const;
-    // Puts a damaged copy aside under a name with a suffix, so nothing of it is lost and the
-    // next start does not stumble over it again; returns that name (empty if it stayed).
-    QString setAsideLeftOver(const QString& why = QStringLiteral("damaged")) const;
-    void removeLeftOver() const;
-    // The customer put the offer off: the copy stays for the next start. Should this run have
-    // changes of its own to keep, it is put aside meanwhile; the customer's end puts it back.
-    void keepLeftOver() { leftOverKept_ = true; }
+    // The copies waiting for this start in both places, newest first. Of the copies one run left
+    // only the newest counts, and the others go. A copy that cannot be read is put aside under a
+    // "damaged-" name, which `damaged` gets, so no later start stumbles over it again. Only the
+    // user's own regular files are read; anything else at a copy's name is left alone.
+    std::vector<LeftOver> waitingCopies(QStringList& damaged);
+    // The customer restored this copy: this run's own copy takes its place once written, which
+    // is at once.
+    void adopt(const LeftOver& restored);
 
     // From now on changes are watched; the state at this moment is the one that needs no copy.
     void watch(Snapshot snapshot);
@@ -60,24 +67,27 @@ public:
     void changed();
     // Writes the copy now and returns once it is written or has failed.
     void writeNow();
-    // The customer chose to end: no copy is written any more and the one there is removed.
-    void endByCustomer();
+    // The customer ended the window: `kept` (an order not yet saved or handed on) is written as
+    // the last copy, else this run's copy goes. Nothing is written after.
+    void end(std::optional<velmaro::RecoveryCopy> kept);
 
 signals:
-    // A copy could not be written. The one before stays, and the next change tries again.
+    // No copy could be written. The one before stays, and the next change tries again.
     void writeFailed(RecoveryWriter::Failure failure, const QString& detail);
 
 private:
+    static inline const QString kName = QStringLiteral("/order.qzo.recovery");
     void writeWhatChanged();
+    void queue(velmaro::RecoveryCopy copy);
     void runWriter();
-    void write(const velmaro::RecoveryCopy& copy);
+    void write(velmaro::RecoveryCopy copy);
     void waitUntilWritten(std::unique_lock<std::mutex>& lock);
 
-    QString folder_;
+    QString workingDir_;
+    QString stateFolder_;
+    QString run_;
     Snapshot snapshot_;
     QTimer timer_;
-    bool leftOverKept_ = false;
-    QString putOffAside_; // where the put-off copy waits while this run's own copy is kept
 
     // The last state handed to the writer (or the watched start), so an unchanged form writes
     // nothing. GUI thread only.
@@ -87,6 +97,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<velmaro::RecoveryCopy> pending_;
+    // This run's copies, and the one it restored: each gives way to the next copy written.
+    QStringList ownCopies_;
     bool writing_ = false;
     bool stopped_ = false;
     bool quit_ = false;

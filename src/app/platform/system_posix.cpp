@@ -173,22 +173,71 @@ FileFailure::Kind KindOfSystemError(int error)
     }
 }
 
-bool OpenRegularFile(const QString& fileName, QFile& file)
+bool OpenRegularFile(const QString& fileName, QFile& file, bool ownOnly)
 {
     // Opened without blocking, so a pipe cannot hold the program up before it is looked at.
     ClearSystemError();
-    const int fd =
-        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | (ownOnly ? O_NOFOLLOW : 0));
     if (fd < 0)
         return false;
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        (ownOnly && status.st_uid != ::geteuid()) ||
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         errno = 0;
         return false;
     }
     return true;
+}
+
+bool NameTakenByOther(const QString& fileName)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return errno != ENOENT;
+    return !S_ISREG(status.st_mode) || status.st_uid != ::geteuid();
+}
+
+QString CreateOwnTemporary(const QString& fileName, QFile& temp)
+{
+    ClearSystemError();
+    if (NameTakenByOther(fileName))
+        return {};
+    // mkostemp creates the file with O_CREAT | O_EXCL and mode 0600: nothing planted at its
+    // name is opened instead.
+    QByteArray name = QFile::encodeName(fileName) + ".new-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    if (!temp.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return {};
+    }
+    return QFile::decodeName(name);
+}
+
+bool PutOwnFileInPlace(QFile& temp, const QString& tempName, const QString& fileName)
+{
+    const QByteArray name = QFile::encodeName(tempName);
+    ClearSystemError();
+    bool placed = temp.flush() && ::fsync(temp.handle()) == 0;
+    temp.close();
+    // rename() replaces a link at the name rather than what it leads to; the look before it
+    // keeps another user's file in place.
+    if (placed && NameTakenByOther(fileName)) {
+        errno = 0;
+        placed = false;
+    }
+    placed = placed && ::rename(name.constData(), QFile::encodeName(fileName).constData()) == 0;
+    if (!placed) {
+        const int error = errno;
+        ::unlink(name.constData());
+        errno = error;
+    }
+    return placed;
 }
 
 void CatchEndSignals(QObject* receiver, std::function<void()> end)

@@ -8,6 +8,10 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,11 +93,70 @@ FileFailure::Kind KindOfSystemError(int error)
     }
 }
 
-bool OpenRegularFile(const QString& fileName, QFile& file)
+bool OpenRegularFile(const QString& fileName, QFile& file, bool ownOnly)
 {
+    // Owners are not compared here: a reparse point at the name is what counts as taken.
+    if (ownOnly && NameTakenByOther(fileName))
+        return false;
     file.setFileName(fileName);
     ClearSystemError();
     return file.open(QIODevice::ReadOnly);
+}
+
+bool NameTakenByOther(const QString& fileName)
+{
+    const DWORD attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(fileName.utf16()));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() != ERROR_FILE_NOT_FOUND;
+    return attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY);
+}
+
+QString CreateOwnTemporary(const QString& fileName, QFile& temp)
+{
+    ClearSystemError();
+    if (NameTakenByOther(fileName))
+        return {};
+    // A new name each time, created only if nothing has it yet, through the C run-time so that
+    // the handle can be synced to disk before the file takes its place.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name =
+            fileName +
+            QStringLiteral(".new-%1-%2").arg(GetCurrentProcessId()).arg(GetTickCount64() + attempt);
+        int fd = -1;
+        if (_wsopen_s(&fd, reinterpret_cast<const wchar_t*>(name.utf16()),
+                      _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYRW,
+                      _S_IREAD | _S_IWRITE) == 0) {
+            if (temp.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+                return name;
+            _close(fd);
+            DeleteFileW(reinterpret_cast<LPCWSTR>(name.utf16()));
+            return {};
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+bool PutOwnFileInPlace(QFile& temp, const QString& tempName, const QString& fileName)
+{
+    ClearSystemError();
+    bool placed =
+        temp.flush() && FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(temp.handle())));
+    temp.close();
+    if (placed && NameTakenByOther(fileName)) {
+        SetLastError(0);
+        placed = false;
+    }
+    placed = placed && MoveFileExW(reinterpret_cast<LPCWSTR>(tempName.utf16()),
+                                   reinterpret_cast<LPCWSTR>(fileName.utf16()),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!placed) {
+        const DWORD error = GetLastError();
+        DeleteFileW(reinterpret_cast<LPCWSTR>(tempName.utf16()));
+        SetLastError(error);
+    }
+    return placed;
 }
 
 void CatchEndSignals(QObject* receiver, std::function<void()> end)

@@ -101,7 +101,7 @@ std::optional<FileFailure> writeInPlace(const QString& fileName, const Fill& fil
 // `inPlaceFallback`, a directory that cannot take the temporary file has the existing file
 // overwritten instead.
 std::optional<FileFailure> writeFile(const QString& fileName, bool inPlaceFallback,
-                                     const Fill& fill, bool ownerOnly = false)
+                                     const Fill& fill)
 {
     const QFileInfo info(fileName);
     // Only a regular file is replaced. The temporary file would take the place of whatever a
@@ -122,12 +122,6 @@ std::optional<FileFailure> writeFile(const QString& fileName, bool inPlaceFallba
     ClearSystemError();
     if (!file.open(QIODevice::WriteOnly))
         return failure(false, Kind::AccessDenied);
-    // The temporary file gets its rights before the first byte, so no moment has the content
-    // readable by others.
-    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        return failure(false, Kind::AccessDenied);
-    }
 
     // The final flush is checked here: commit() alone can report success after a flush that
     // failed on a full disk, and would then put a truncated file in place of the old one.
@@ -275,7 +269,21 @@ std::optional<FileFailure> WriteBinaryFile(const QString& fileName, QByteArrayVi
 
 std::optional<FileFailure> WritePrivateFile(const QString& fileName, QByteArrayView bytes)
 {
-    return writeFile(fileName, false, piecesOf(bytes), true);
+    // A folder made read-only on purpose is honoured here too, also for an administrator.
+    if (directoryMarkedReadOnly(QFileInfo(fileName)))
+        return FileFailure{Kind::AccessDenied, false, 0};
+    QFile temp;
+    const QString tempName = CreateOwnTemporary(fileName, temp);
+    if (tempName.isEmpty())
+        return failure(false, Kind::AccessDenied);
+    if (std::optional<FileFailure> stopped = writeAndFlush(temp, piecesOf(bytes))) {
+        temp.close();
+        QFile::remove(tempName);
+        return stopped;
+    }
+    if (!PutOwnFileInPlace(temp, tempName, fileName))
+        return failure(false, Kind::AccessDenied);
+    return std::nullopt;
 }
 
 void SetWriteErrorForTesting(int systemError)

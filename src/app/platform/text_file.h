@@ -52,7 +52,9 @@ std::optional<FileFailure> WriteUtf8TextFile(const QString& fileName, std::strin
 std::optional<FileFailure> WriteBinaryFile(const QString& fileName, QByteArrayView bytes);
 
 // The same for a file only its owner may read and write (mode 0600 where the system has modes),
-// also when it replaces one with wider rights.
+// also when it replaces one with wider rights. Made for a folder others may share: the name is
+// refused as AccessDenied (system error 0) when it holds a link or anything but the user's own
+// regular file, and the temporary file is created exclusively.
 std::optional<FileFailure> WritePrivateFile(const QString& fileName, QByteArrayView bytes);
 
 // Reads the whole file and decodes it from the system code page into UTF-8 `text`; `text` is
