@@ -38,6 +38,7 @@ TEST(VatNumber, TableOfNumbers)
         {"DK13585628", V::Valid, "DK"},
         {"EE100931558", V::Valid, "EE"},
         {"EL094259216", V::Valid, "EL"},
+        {"EL94259216", V::Valid, "EL"}, // its leading zero left off
         {"ESB58378431", V::Valid, "ES"},
         {"ES54362315K", V::Valid, "ES"},
         {"ESX5253868R", V::Valid, "ES"},
@@ -63,6 +64,7 @@ TEST(VatNumber, TableOfNumbers)
         {"LV32579461005", V::Valid, "LV"},
         {"MT11679112", V::Valid, "MT"},
         {"NL004495445B01", V::Valid, "NL"},
+        {"NL8B01", V::Valid, "NL"},         // leading zeros left off
         {"NL002455799B11", V::Valid, "NL"}, // a sole trader's number since 2020
         {"NL123456789B90", V::WrongCheckDigit, "NL"},
         {"PL8567346215", V::Valid, "PL"},
