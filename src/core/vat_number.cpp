@@ -517,12 +517,15 @@ const std::array kStates = {
           NorthernIreland},
 };
 
-// Unicode blanks (White_Space, and the invisible joiners a paste brings along).
+// Unicode blanks (White_Space), and what a paste brings along that the field does not show:
+// joiners, direction marks and embeddings, soft hyphens. A number that looks right must not
+// fail on a character nobody can see.
 bool Blank(char32_t c)
 {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0xAD ||
+           c == 0x61C || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x2064) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x3000 || c == 0xFEFF;
 }
 
 // Blanks, the dashes word processors put in, dots and slashes.

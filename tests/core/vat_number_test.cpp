@@ -91,6 +91,7 @@ TEST(VatNumber, TableOfNumbers)
         {" DE 136.695-976/ ", V::Valid, "DE", "DE136695976"},
         {"AT\u00A0U\u2009135\u202F856\u3000\t27", V::Valid, "AT", "ATU13585627"},
         {"FR\u201340\u2011303\u2002265\u2003045", V::Valid, "FR", "FR40303265045"},
+        {"\u200FAT\u200DU135\u202B856\u202C27\u00AD\u2066", V::Valid, "AT", "ATU13585627"},
         {"AT\u00DC13585627", V::WrongFormat, "AT", "AT\u00DC13585627"}, // kept, not folded
         {"ATU1358\xFF"
          "5627",
