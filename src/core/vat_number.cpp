@@ -673,9 +673,19 @@ std::string VatQuestion(const VatCheck& check)
         what = "its check digit does not match";
         break;
     }
+    // A whole text pasted into the field would make the box taller than the screen, its
+    // buttons out of reach; no VAT number comes near this length.
+    constexpr std::size_t kLongestShown = 40;
+    std::string shown = check.number;
+    if (shown.size() > kLongestShown) {
+        std::size_t cut = kLongestShown;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            --cut; // back to the start of a character
+        shown = shown.substr(0, cut) + "\u2026";
+    }
     const std::string country =
         check.country ? " (" + std::string(check.country->name) + ")" : std::string();
-    return "The VAT number " + check.number + country + " looks mistyped: " + what +
+    return "The VAT number " + shown + country + " looks mistyped: " + what +
            ".\n\nUse the number as typed?";
 }
 

@@ -141,6 +141,9 @@ TEST(VatNumber, AtClosing)
         {"GB980780684", VatAtClosing::Ask,
          "GB980780684 looks mistyped: it does not begin with the country prefix of a state of "
          "the European Union, such as AT or FR"},
+        {"ATU 1234567890 1234567890 1234567890 123456\u00FC789", VatAtClosing::Ask,
+         "ATU123456789012345678901234567890123456\u2026 (Austria) looks mistyped: a VAT number "
+         "of Austria has 'U' and 8 digits after AT"}, // a paste cut short, not in a character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
