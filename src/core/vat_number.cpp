@@ -494,7 +494,7 @@ const std::array kStates = {
     Entry{{"DE", "Germany", "9 digits", 11}, Germany},
     Entry{{"DK", "Denmark", "8 digits", 10}, Denmark},
     Entry{{"EE", "Estonia", "9 digits", 11}, Estonia},
-    Entry{{"EL", "Greece", "9 digits", 11}, Greece},
+    Entry{{"EL", "Greece", "9 digits", 10}, Greece},
     Entry{{"ES", "Spain", "9 characters, a letter first or last or both", 11}, Spain},
     Entry{{"FI", "Finland", "8 digits", 10}, Finland},
     Entry{{"FR", "France", "2 digits or letters and 9 digits", 13}, France},
@@ -506,7 +506,7 @@ const std::array kStates = {
     Entry{{"LU", "Luxembourg", "8 digits", 10}, Luxembourg},
     Entry{{"LV", "Latvia", "11 digits", 13}, Latvia},
     Entry{{"MT", "Malta", "8 digits", 10}, Malta},
-    Entry{{"NL", "the Netherlands", "9 digits, 'B' and 2 digits", 14}, Netherlands},
+    Entry{{"NL", "the Netherlands", "9 digits, 'B' and 2 digits", 6}, Netherlands},
     Entry{{"PL", "Poland", "10 digits", 12}, Poland},
     Entry{{"PT", "Portugal", "9 digits", 11}, Portugal},
     Entry{{"RO", "Romania", "2 to 10 digits", 4}, Romania},
@@ -517,12 +517,15 @@ const std::array kStates = {
           NorthernIreland},
 };
 
-// Unicode blanks (White_Space, and the invisible joiners a paste brings along).
+// Unicode blanks (White_Space), and what a paste brings along that the field does not show:
+// joiners, direction marks and embeddings, soft hyphens. A number that looks right must not
+// fail on a character nobody can see.
 bool Blank(char32_t c)
 {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x2060 || c == 0x3000 || c == 0xFEFF;
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0xAD ||
+           c == 0x61C || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x2064) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x3000 || c == 0xFEFF;
 }
 
 // Blanks, the dashes word processors put in, dots and slashes.
@@ -670,9 +673,19 @@ std::string VatQuestion(const VatCheck& check)
         what = "its check digit does not match";
         break;
     }
+    // A whole text pasted into the field would make the box taller than the screen, its
+    // buttons out of reach; no VAT number comes near this length.
+    constexpr std::size_t kLongestShown = 40;
+    std::string shown = check.number;
+    if (shown.size() > kLongestShown) {
+        std::size_t cut = kLongestShown;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            --cut; // back to the start of a character
+        shown = shown.substr(0, cut) + "\u2026";
+    }
     const std::string country =
         check.country ? " (" + std::string(check.country->name) + ")" : std::string();
-    return "The VAT number " + check.number + country + " looks mistyped: " + what +
+    return "The VAT number " + shown + country + " looks mistyped: " + what +
            ".\n\nUse the number as typed?";
 }
 

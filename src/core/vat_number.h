@@ -21,7 +21,7 @@ struct VatCountry {
     std::string_view prefix;  // "AT"; "EL" for Greece
     std::string_view name;    // "Austria", in English
     std::string_view format;  // "'U' and 8 digits": what follows the prefix, for FormatText
-    std::size_t shortestForm; // the shortest normal form, prefix included
+    std::size_t shortestForm; // the shortest valid number, prefix included
 };
 
 struct VatCheck {

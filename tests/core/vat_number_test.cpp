@@ -38,6 +38,7 @@ TEST(VatNumber, TableOfNumbers)
         {"DK13585628", V::Valid, "DK"},
         {"EE100931558", V::Valid, "EE"},
         {"EL094259216", V::Valid, "EL"},
+        {"EL94259216", V::Valid, "EL"}, // its leading zero left off
         {"ESB58378431", V::Valid, "ES"},
         {"ES54362315K", V::Valid, "ES"},
         {"ESX5253868R", V::Valid, "ES"},
@@ -63,6 +64,7 @@ TEST(VatNumber, TableOfNumbers)
         {"LV32579461005", V::Valid, "LV"},
         {"MT11679112", V::Valid, "MT"},
         {"NL004495445B01", V::Valid, "NL"},
+        {"NL8B01", V::Valid, "NL"},         // leading zeros left off
         {"NL002455799B11", V::Valid, "NL"}, // a sole trader's number since 2020
         {"NL123456789B90", V::WrongCheckDigit, "NL"},
         {"PL8567346215", V::Valid, "PL"},
@@ -89,6 +91,7 @@ TEST(VatNumber, TableOfNumbers)
         {" DE 136.695-976/ ", V::Valid, "DE", "DE136695976"},
         {"AT\u00A0U\u2009135\u202F856\u3000\t27", V::Valid, "AT", "ATU13585627"},
         {"FR\u201340\u2011303\u2002265\u2003045", V::Valid, "FR", "FR40303265045"},
+        {"\u200FAT\u200DU135\u202B856\u202C27\u00AD\u2066", V::Valid, "AT", "ATU13585627"},
         {"AT\u00DC13585627", V::WrongFormat, "AT", "AT\u00DC13585627"}, // kept, not folded
         {"ATU1358\xFF"
          "5627",
@@ -138,6 +141,9 @@ TEST(VatNumber, AtClosing)
         {"GB980780684", VatAtClosing::Ask,
          "GB980780684 looks mistyped: it does not begin with the country prefix of a state of "
          "the European Union, such as AT or FR"},
+        {"ATU 1234567890 1234567890 1234567890 123456\u00FC789", VatAtClosing::Ask,
+         "ATU123456789012345678901234567890123456\u2026 (Austria) looks mistyped: a VAT number "
+         "of Austria has 'U' and 8 digits after AT"}, // a paste cut short, not in a character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
