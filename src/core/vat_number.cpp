@@ -630,6 +630,10 @@ bool VerdictDue(const VatCheck& check)
 
 std::string VerdictText(const VatCheck& check)
 {
+    // The field shows only for the European Union, where a German number is refused however
+    // well it is formed.
+    if (VatAtClosingFor(check) == VatAtClosing::GermanNumber)
+        return "a German VAT number belongs to an order from Deutschland";
     switch (check.verdict) {
     case V::Valid:
         return "VAT number valid for " + std::string(check.country->name);

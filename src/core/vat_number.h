@@ -50,15 +50,17 @@ bool HoldsOnlyBlanks(std::string_view text);
 // form, nor, without a country, before the two letters of a prefix are there.
 bool VerdictDue(const VatCheck& check);
 
-// The verdict in a few words, for a mark beside the field and for screen readers: "VAT number
-// valid for Austria", "check digit does not match", FormatText for a wrong length or format.
-std::string VerdictText(const VatCheck& check);
-
 // What closing an order from the European Union (outside Germany) makes of its VAT number: a
 // German number is refused, as it makes the sale a domestic one with German VAT; one that does
 // not pass is used only when the customer says so; one that passes is used.
 enum class VatAtClosing { Accept, GermanNumber, Ask };
 VatAtClosing VatAtClosingFor(const VatCheck& check);
+
+// The verdict in a few words, for a mark beside the field and for screen readers: "VAT number
+// valid for Austria", "check digit does not match", FormatText for a wrong length or format,
+// and for a German number that it belongs to an order from Deutschland. Only a number that
+// VatAtClosingFor accepts earns a passing mark.
+std::string VerdictText(const VatCheck& check);
 
 inline constexpr std::string_view kGermanVatNoMessage =
     "A German VAT number belongs to an order from Deutschland, where 19 % VAT applies. "

@@ -189,7 +189,7 @@ void TotalsTest::vatNumberIsCheckedAsTypedAndBeforeItIsWritten()
         std::optional<Answer> answer; // to the question; none for the German number's message
         const char* described;        // also the mark's tooltip; empty while there is no mark
     } rows[] = {
-        {"DE 136 695 976", {}, "VAT number valid for Germany"},
+        {"DE 136 695 976", {}, "a German VAT number belongs to an order from Deutschland"},
         {"atu 1358 5626", Answer::No, "check digit does not match"},
         {"atu 1358 5626", Answer::Yes, "check digit does not match"},
         {"ATU1358", Answer::No, ""}, // too short yet for a verdict

@@ -36,7 +36,7 @@ void TForm_order::watchVatNumber()
             vatMark_->setVerdict(FieldMark::Verdict::None, {});
             return;
         }
-        vatMark_->setVerdict(check.verdict == velmaro::VatVerdict::Valid
+        vatMark_->setVerdict(velmaro::VatAtClosingFor(check) == velmaro::VatAtClosing::Accept
                                  ? FieldMark::Verdict::Passes
                                  : FieldMark::Verdict::Fails,
                              fromUtf8(velmaro::VerdictText(check)));
