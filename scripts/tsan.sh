@@ -19,8 +19,10 @@ for name in recovery_test safeguard_pieces_test; do
 done
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
-# Qt's own libraries are not built with ThreadSanitizer; what they do on their threads is
+# Qt runs its own event loop rather than GLib's, whose threads are not instrumented. Qt's own
+# libraries are not built with ThreadSanitizer either; what they do on their threads is
 # suppressed, nothing of ours.
+export QT_NO_GLIB=1
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp"
 run=()
 # ThreadSanitizer of this compiler cannot map its shadow memory under the kernel's largest mmap

@@ -152,12 +152,14 @@ int runChild(int argc, char* argv[])
                 QTimer::singleShot(
                     3000, &w, [&w] { QTest::keyClicks(w.Memo1, QStringLiteral(" late line")); });
             // Once the composed order is kept, a paste over the order's line limit.
+            // The run ends by "Cancel" once the failed copy was reported, however slow the build.
             if (mode == QLatin1String("paste"))
-                QTimer::singleShot(1500, &w, [&w] {
+                QTimer::singleShot(1500, &w, [&w, &desktop] {
                     QApplication::clipboard()->setText(
                         QStringLiteral("line\n").repeated(velmaro::kMaxOrderLines + 1));
                     w.Memo1->paste();
-                    QTimer::singleShot(2500, &w, [&w] { w.Button_cancel->click(); });
+                    QTRY_VERIFY_WITH_TIMEOUT(!desktop.messages.isEmpty(), 30000);
+                    w.Button_cancel->click();
                 });
         });
     });
@@ -294,7 +296,7 @@ private slots:
                     ::kill(static_cast<pid_t>(child.processId()), signal);
                 }
 #endif
-                QVERIFY(child.waitForFinished(signal > 0 ? 1000 : 20000) ||
+                QVERIFY(child.waitForFinished(signal > 0 ? 1000 : 60000) ||
                         child.state() == QProcess::NotRunning);
                 QCOMPARE(child.exitStatus(), QProcess::NormalExit);
                 QCOMPARE(child.exitCode(), 0);
