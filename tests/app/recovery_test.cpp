@@ -404,6 +404,11 @@ private slots:
         QTest::newRow("first window still open") << QByteArray("open");
         QTest::newRow("first window killed") << QByteArray("killed");
         QTest::newRow("lock left empty by a power cut") << QByteArray("cut");
+#if defined(Q_OS_UNIX)
+        // The first window had to lock elsewhere; the link has gone since.
+        QTest::newRow("first window open, its folder's lock name once a link")
+            << QByteArray("link");
+#endif
     }
 
     // One window per folder: a second start while the first runs says so and touches nothing;
@@ -412,7 +417,7 @@ private slots:
     void lock()
     {
         QFETCH(QByteArray, road);
-        const bool firstRuns = road == "open";
+        const bool firstRuns = road == "open" || road == "link";
         const QByteArray saved = lastWeeksOrder();
         QProcess first;
         QFile cut(path(QString::fromLatin1(kLock)));
@@ -421,14 +426,20 @@ private slots:
                     cut.setFileTime(QDateTime::currentDateTime().addSecs(-60),
                                     QFileDevice::FileModificationTime));
         } else {
+#if defined(Q_OS_UNIX)
+            if (road == "link")
+                QCOMPARE(::symlink("elsewhere", QFile::encodeName(cut.fileName())), 0);
+#endif
             start(first, "idle");
             waitUntilStarted();
+            if (road == "link")
+                QVERIFY(cut.remove());
         }
         if (road == "killed") {
             first.kill();
             QVERIFY(first.waitForFinished(10000));
         }
-        QVERIFY(exists(kLock));
+        QVERIFY(exists(kLock) || road == "link");
 
         const int status = run("report");
         const QByteArray boxes = bytes("boxes.log");
