@@ -153,11 +153,19 @@ int runChild(int argc, char* argv[])
                     3000, &w, [&w] { QTest::keyClicks(w.Memo1, QStringLiteral(" late line")); });
             // Once the composed order is kept, a paste over the order's line limit.
             if (mode == QLatin1String("paste"))
-                QTimer::singleShot(1500, &w, [&w] {
+                QTimer::singleShot(1500, &w, [&w, &desktop] {
                     QApplication::clipboard()->setText(
                         QStringLiteral("line\n").repeated(velmaro::kMaxOrderLines + 1));
                     w.Memo1->paste();
-                    QTimer::singleShot(2500, &w, [&w] { w.Button_cancel->click(); });
+                    // Ended once the message is said, however long a sanitizer makes the write.
+                    auto* said = new QTimer(&w);
+                    QObject::connect(said, &QTimer::timeout, &w, [&w, &desktop, said] {
+                        if (!desktop.messages.isEmpty()) {
+                            said->stop();
+                            w.Button_cancel->click();
+                        }
+                    });
+                    said->start(100);
                 });
         });
     });
