@@ -353,6 +353,8 @@ private slots:
             << QByteArray("report-no") << QByteArray("first format") << 0;
         QTest::newRow("cut short") << QByteArray("report") << QByteArray("cut") << 0;
         QTest::newRow("another file") << QByteArray("report") << QByteArray("other") << 0;
+        // Restored, then ended by "Cancel": still not saved, so it waits again.
+        QTest::newRow("payment code, Yes") << QByteArray("report") << QByteArray("code") << 1;
     }
 
     // Whatever the answer, order.qzo loads as usual unless the copy was taken; only "No" deletes
@@ -367,6 +369,12 @@ private slots:
         velmaro::RecoveryCopy unsaved;
         unsaved.order.orderLines = {"unsaved order"};
         unsaved.leftBy = velmaro::RecoveryCopy::LeftBy::Close;
+        // As "---->" left it for a bank transfer.
+        const velmaro::PaymentCode code{velmaro::PaymentCode::Status::Ready,
+                                        "BCD\n002\n1\nSCT\nNHBKDEHH\nEUR455.77",
+                                        "Scan with your banking app to pay 455.77 EUR"};
+        if (damage == "code")
+            unsaved.paymentCode = code;
         QByteArray copy = QByteArray::fromStdString(velmaro::FormatRecoveryCopy(unsaved));
         if (damage == "first format") {
             // Without how it was left, the run and the payment code (seven lines).
@@ -386,7 +394,13 @@ private slots:
                  !damaged && !mode.endsWith("-kill"));
         QCOMPARE(bytes("boxes.log").contains("when the program ended"), damage == "first format");
         QVERIFY(!bytes("boxes.log").contains("[window half set up]"));
-        QVERIFY(bytes("after.txt").contains("last week's order"));
+        QCOMPARE(bytes("after.txt").contains("last week's order"), damage != "code");
+        // The restored window's code, as its copy carries it: ready (1), its payload, its caption.
+        QCOMPARE(bytes("after.txt")
+                     .contains(QByteArray::fromStdString(
+                         "\r\n1\r\n" + std::to_string(code.payload.size()) + "\r\n" + code.payload +
+                         "\r\n" + std::to_string(code.text.size()) + "\r\n" + code.text + "\r\n")),
+                 damage == "code");
         QCOMPARE(waitingCopies(), waiting);
         const QStringList aside =
             QDir(dir_.path()).entryList({QStringLiteral("order.qzo.recovery.damaged-*")});
@@ -406,6 +420,11 @@ private slots:
         QTest::newRow("first window still open") << QByteArray("open");
         QTest::newRow("first window killed") << QByteArray("killed");
         QTest::newRow("lock left empty by a power cut") << QByteArray("cut");
+#if defined(Q_OS_UNIX)
+        // The first window had to lock elsewhere; the link has gone since.
+        QTest::newRow("first window open, its folder's lock name once a link")
+            << QByteArray("link");
+#endif
     }
 
     // One window per folder: a second start while the first runs says so and touches nothing;
@@ -414,7 +433,7 @@ private slots:
     void lock()
     {
         QFETCH(QByteArray, road);
-        const bool firstRuns = road == "open";
+        const bool firstRuns = road == "open" || road == "link";
         const QByteArray saved = lastWeeksOrder();
         QProcess first;
         QFile cut(path(QString::fromLatin1(kLock)));
@@ -423,14 +442,20 @@ private slots:
                     cut.setFileTime(QDateTime::currentDateTime().addSecs(-60),
                                     QFileDevice::FileModificationTime));
         } else {
+#if defined(Q_OS_UNIX)
+            if (road == "link")
+                QCOMPARE(::symlink("elsewhere", QFile::encodeName(cut.fileName())), 0);
+#endif
             start(first, "idle");
             waitUntilStarted();
+            if (road == "link")
+                QVERIFY(cut.remove());
         }
         if (road == "killed") {
             first.kill();
             QVERIFY(first.waitForFinished(10000));
         }
-        QVERIFY(exists(kLock));
+        QVERIFY(exists(kLock) || road == "link");
 
         const int status = run("report");
         const QByteArray boxes = bytes("boxes.log");

@@ -49,23 +49,25 @@ FolderLock::Result FolderLock::take(const QString& workingDir)
 {
     folder_ = workingDir;
     lock_ = lockIn(folder_);
-    if (!lock_->isLocked()) {
-        if (lock_->error() == QLockFile::LockFailedError)
-            return Result::HeldByOther;
-        // The folder takes no file (read-only, say, or its name is held by a link): the state
-        // folder keeps the lock for it.
-        folder_ = StateFolderFor(workingDir);
-        QDir().mkpath(folder_);
-        lock_ = lockIn(folder_);
-        if (!lock_->isLocked() && lock_->error() == QLockFile::LockFailedError)
-            return Result::HeldByOther;
-        // A lock that cannot be made at all says nothing about another window: work without it.
-    }
+    if (!lock_->isLocked() && lock_->error() == QLockFile::LockFailedError)
+        return Result::HeldByOther;
+    // The user's own windows always meet in the state folder as well: a window that had to lock
+    // there, while its folder took no file or a planted name held the lock's, keeps the folder
+    // once it takes files again.
+    const QString state = StateFolderFor(workingDir);
+    QDir().mkpath(state);
+    stateLock_ = lockIn(state);
+    if (!stateLock_->isLocked() && stateLock_->error() == QLockFile::LockFailedError)
+        return Result::HeldByOther;
+    // Where neither takes a file, nothing says anything about another window: work without it.
+    if (!lock_->isLocked())
+        folder_ = state;
     return Result::Taken;
 }
 
 void FolderLock::release()
 {
-    if (lock_)
-        lock_->unlock();
+    for (QLockFile* lock : {lock_.get(), stateLock_.get()})
+        if (lock)
+            lock->unlock();
 }

@@ -19,8 +19,8 @@ public:
     };
 
     // Takes the lock on the folder's order before anything of it is read. A lock whose owner no
-    // longer runs is taken over. Where the folder takes no file, the lock lives in the state
-    // folder.
+    // longer runs is taken over. The user's state folder holds a second one, which the folder's
+    // rights cannot keep from the user's own windows.
     Result take(const QString& workingDir);
     // Where the lock was made: the working directory or its state folder.
     const QString& folder() const { return folder_; }
@@ -30,4 +30,5 @@ public:
 private:
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLockFile> stateLock_;
 };

@@ -236,6 +236,22 @@ void RecoveryWriter::write(velmaro::RecoveryCopy copy)
     } catch (const std::exception& error) {
         detail = QString::fromStdString(velmaro::ErrorMessage(error));
     }
-    QMetaObject::invokeMethod(
-        this, [this, failure, detail] { emit writeFailed(failure, detail); }, Qt::QueuedConnection);
+    {
+        std::lock_guard lock(mutex_);
+        failed_ = {failure, detail};
+    }
+    // Called by name, so that nothing made on this thread but what the lock guards is read on the
+    // owner's: a functor's captures would be, and no sanitizer sees the queue's own lock.
+    QMetaObject::invokeMethod(this, "reportFailure", Qt::QueuedConnection);
+}
+
+void RecoveryWriter::reportFailure()
+{
+    std::optional<std::pair<Failure, QString>> failed;
+    {
+        std::lock_guard lock(mutex_);
+        failed = std::exchange(failed_, std::nullopt);
+    }
+    if (failed)
+        emit writeFailed(failed->first, failed->second);
 }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The recovery copy of a folder's order, which every change of the window reaches within
@@ -81,6 +82,8 @@ private:
     void queue(velmaro::RecoveryCopy copy);
     void runWriter();
     void write(velmaro::RecoveryCopy copy);
+    // On the owner's thread: the last failure of the writer goes out as writeFailed.
+    Q_INVOKABLE void reportFailure();
     void waitUntilWritten(std::unique_lock<std::mutex>& lock);
 
     QString workingDir_;
@@ -99,6 +102,8 @@ private:
     std::optional<velmaro::RecoveryCopy> pending_;
     // This run's copies, and the one it restored: each gives way to the next copy written.
     QStringList ownCopies_;
+    // The last failure not yet reported.
+    std::optional<std::pair<Failure, QString>> failed_;
     bool writing_ = false;
     bool stopped_ = false;
     bool quit_ = false;
