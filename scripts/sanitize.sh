@@ -6,7 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD_DIR:-$root/build-sanitize}"
 
 bash "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DORDER_WARNINGS_AS_ERRORS=ON \
+# Line tables are all a sanitizer's report needs, and full debug information is a good part of
+# the build's time.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DORDER_WARNINGS_AS_ERRORS=ON \
   -DORDER_SANITIZE=ON -DORDER_BUILD_BENCH=OFF
 cmake --build "$build" -j"$(nproc)"
 # Leaks are checked too (LeakSanitizer comes with AddressSanitizer on Linux).
