@@ -200,7 +200,7 @@ std::vector<ScaleFigures> measureAtScale()
             window.StringGrid_lizenzen->setCell(2, row, QString::number(4000 + row));
         }
         window.CheckBox_lizenzen->click();
-        window.Edit_vatno->setText(QStringLiteral("DE123456789"));
+        window.Edit_vatno->setText(QStringLiteral("ATU13585627"));
         // Each operation starts from the same order text and then runs on the text as it
         // leaves it, as when a customer clicks again; only "Order Updates" grows the text
         // noticeably (by a line per listed licence), so it starts afresh every time.
