@@ -148,11 +148,6 @@ void StringGrid::setRowCount(int rows)
 
 namespace {
 
-bool isTab(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-}
-
 bool isEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -160,17 +155,21 @@ bool isEnter(const QKeyEvent* key)
 
 } // namespace
 
+bool StringGrid::tabKey(const QKeyEvent* key)
+{
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        (key->modifiers() & Qt::AltModifier))
+        return false;
+    tab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier),
+        key->modifiers() & Qt::ControlModifier);
+    return true;
+}
+
 bool StringGrid::event(QEvent* event)
 {
     // The base class would leave the table on any Tab.
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (isTab(key) && !(key->modifiers() & Qt::AltModifier)) {
-            tab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier),
-                key->modifiers() & Qt::ControlModifier);
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && tabKey(static_cast<QKeyEvent*>(event)))
+        return true;
     return QTableView::event(event);
 }
 
@@ -228,11 +227,8 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event)
     // Ahead of the delegate, which would open the next cell on Tab and pass Enter on.
     if (event->type() == QEvent::KeyPress && watched == indexWidget(currentIndex())) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (isTab(key) && !(key->modifiers() & Qt::AltModifier)) {
-            tab(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier),
-                key->modifiers() & Qt::ControlModifier);
+        if (tabKey(key))
             return true;
-        }
         if (isEnter(key)) {
             closeOpenEdit(true);
             moveDown();

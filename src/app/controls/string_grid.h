@@ -97,6 +97,9 @@ protected:
 
 private:
     void moveDown();
+    // Tab and Shift+Tab (with Ctrl: out of the table) move the current cell; false for any
+    // other key.
+    bool tabKey(const QKeyEvent* key);
     void tab(bool forward, bool leave);
     void closeOpenEdit(bool keep);
 
