@@ -4,11 +4,8 @@
 #include <cstddef>
 
 namespace velmaro {
-namespace {
 
-// The length of the UTF-8 sequence starting at `pos`, or 0 when none starts there: no overlong
-// forms, no surrogates, nothing past U+10FFFF.
-std::size_t utf8SequenceLength(std::string_view bytes, std::size_t pos)
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t pos)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(pos);
@@ -43,6 +40,8 @@ std::size_t utf8SequenceLength(std::string_view bytes, std::size_t pos)
             return 0;
     return length;
 }
+
+namespace {
 
 // Windows-1252's characters for the bytes 0x80 to 0x9F; the five it leaves undefined keep
 // their value, as Windows itself decodes them.
@@ -81,7 +80,7 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 bool IsValidUtf8(std::string_view bytes)
 {
     for (std::size_t pos = 0; pos < bytes.size();) {
-        const std::size_t length = utf8SequenceLength(bytes, pos);
+        const std::size_t length = Utf8SequenceLength(bytes, pos);
         if (length == 0)
             return false;
         pos += length;

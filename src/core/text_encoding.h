@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@ namespace velmaro {
 
 // Strictly valid UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
 bool IsValidUtf8(std::string_view bytes);
+
+// The length of the valid UTF-8 sequence starting at `pos` (within `bytes`), or 0 when none
+// starts there: no overlong forms, no surrogates, nothing past U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t pos);
 
 // The file's bytes as text where the system code page is UTF-8, without a leading byte-order
 // mark: unchanged when they are valid UTF-8. Otherwise each line that is no valid UTF-8 is taken

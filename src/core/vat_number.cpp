@@ -1,5 +1,7 @@
 #include "core/vat_number.h"
 
+#include "core/text_encoding.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -545,19 +547,14 @@ struct CodePoint {
 
 CodePoint CodePointAt(std::string_view typed, std::size_t i)
 {
+    const std::size_t length = Utf8SequenceLength(typed, i);
+    if (length == 0)
+        return {static_cast<unsigned char>(typed[i]), 1, false};
     const auto lead = static_cast<unsigned char>(typed[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t c = lead;
-    bool whole = lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4 && i + length <= typed.size());
-    if (lead >= 0x80 && whole) {
-        c = lead & (0x3F >> (length - 1));
-        for (std::size_t k = 1; k < length && whole; ++k) {
-            const auto next = static_cast<unsigned char>(typed[i + k]);
-            whole = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-    }
-    return {c, whole ? length : 1, whole};
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(typed[i + k]) & 0x3F);
+    return {c, length, true};
 }
 
 } // namespace
